@@ -1,0 +1,83 @@
+# Finds raylib 5.5 and leaves a `raylib` target behind, from the first of these that can be had:
+#   1. an installed raylib (its CMake package),
+#   2. the raylib source carried by the raylib-sys crate, pinned at 5.5.1 and downloaded with `cargo fetch`,
+#   3. the upstream 5.5 release archive, checked against its SHA-256.
+# VORN_RAYLIB_ORIGIN says which one served; the configure output says it too.
+# A cross build (the Windows edition) skips the installed package: a Linux raylib cannot serve it.
+
+set(VORN_RAYLIB_CRATE_VERSION "5.5.1")
+set(VORN_RAYLIB_ARCHIVE_URL "https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz")
+set(VORN_RAYLIB_ARCHIVE_SHA256 "aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2aec7566935f5e258e")
+
+option(VORN_USE_INSTALLED_RAYLIB "Use an installed raylib when one is found" ON)
+
+function(vorn_add_raylib_source source_dir)
+    set(BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
+    set(PLATFORM "Desktop" CACHE STRING "" FORCE)
+    set(CUSTOMIZE_BUILD OFF CACHE BOOL "" FORCE)
+    set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
+    add_subdirectory("${source_dir}" "${CMAKE_BINARY_DIR}/raylib" EXCLUDE_FROM_ALL SYSTEM)
+endfunction()
+
+# 1. An installed raylib.
+if(VORN_USE_INSTALLED_RAYLIB AND NOT CMAKE_CROSSCOMPILING)
+    find_package(raylib 5.5 CONFIG QUIET)
+    if(raylib_FOUND AND TARGET raylib)
+        set(VORN_RAYLIB_ORIGIN "installed package (${raylib_DIR})")
+    endif()
+endif()
+
+# 2. The crate's copy of the raylib source, fetched into cargo's own cache.
+if(NOT VORN_RAYLIB_ORIGIN)
+    find_program(VORN_CARGO cargo HINTS "$ENV{HOME}/.cargo/bin")
+    if(VORN_CARGO)
+        set(crate_dir "${CMAKE_BINARY_DIR}/raylib-crate")
+        file(MAKE_DIRECTORY "${crate_dir}/src")
+        file(WRITE "${crate_dir}/src/lib.rs" "")
+        file(WRITE "${crate_dir}/Cargo.toml"
+            "[package]\nname = \"vorn-raylib-source\"\nversion = \"0.0.0\"\nedition = \"2021\"\npublish = false\n"
+            "[dependencies]\nraylib-sys = \"=${VORN_RAYLIB_CRATE_VERSION}\"\n")
+        execute_process(COMMAND "${VORN_CARGO}" fetch --quiet --manifest-path "${crate_dir}/Cargo.toml"
+                        RESULT_VARIABLE fetch_result ERROR_VARIABLE fetch_error)
+        if(fetch_result EQUAL 0)
+            execute_process(COMMAND "${VORN_CARGO}" metadata --format-version 1 --offline
+                                    --manifest-path "${crate_dir}/Cargo.toml"
+                            RESULT_VARIABLE metadata_result OUTPUT_VARIABLE metadata ERROR_QUIET)
+        endif()
+        if(fetch_result EQUAL 0 AND metadata_result EQUAL 0)
+            string(JSON package_count LENGTH "${metadata}" packages)
+            math(EXPR last_package "${package_count} - 1")
+            foreach(i RANGE ${last_package})
+                string(JSON name GET "${metadata}" packages ${i} name)
+                string(JSON version GET "${metadata}" packages ${i} version)
+                if(name STREQUAL "raylib-sys" AND version STREQUAL VORN_RAYLIB_CRATE_VERSION)
+                    string(JSON manifest GET "${metadata}" packages ${i} manifest_path)
+                    get_filename_component(crate_root "${manifest}" DIRECTORY)
+                endif()
+            endforeach()
+        else()
+            message(STATUS "raylib: cargo could not fetch raylib-sys ${VORN_RAYLIB_CRATE_VERSION}: ${fetch_error}")
+        endif()
+        if(crate_root AND EXISTS "${crate_root}/raylib/CMakeLists.txt")
+            vorn_add_raylib_source("${crate_root}/raylib")
+            set(VORN_RAYLIB_ORIGIN "raylib-sys ${VORN_RAYLIB_CRATE_VERSION} crate source (${crate_root}/raylib)")
+        endif()
+    endif()
+endif()
+
+# 3. The upstream release archive, for a machine with internet and without cargo.
+if(NOT VORN_RAYLIB_ORIGIN)
+    include(FetchContent)
+    FetchContent_Declare(raylib_upstream
+        URL "${VORN_RAYLIB_ARCHIVE_URL}"
+        URL_HASH "SHA256=${VORN_RAYLIB_ARCHIVE_SHA256}"
+        DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
+    FetchContent_GetProperties(raylib_upstream)
+    if(NOT raylib_upstream_POPULATED)
+        FetchContent_Populate(raylib_upstream)
+    endif()
+    vorn_add_raylib_source("${raylib_upstream_SOURCE_DIR}")
+    set(VORN_RAYLIB_ORIGIN "upstream 5.5 release archive (${VORN_RAYLIB_ARCHIVE_URL})")
+endif()
+
+message(STATUS "raylib: using the ${VORN_RAYLIB_ORIGIN}")

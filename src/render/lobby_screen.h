@@ -1,0 +1,8 @@
+// src/render/lobby_screen.h
+// The lobby's title, LODS counter and four buttons: next map, next gun, outfit studio, deploy.
+#pragma once
+
+struct GameState;
+
+// Draws the lobby's 2D elements, then applies this frame's click on them.
+void DrawLobbyScreen(GameState& state);

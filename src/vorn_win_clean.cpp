@@ -1,0 +1,178 @@
+// src/vorn_win_clean.cpp
+// The entry point, the frame loop and the deploy action.
+#include "vorn_win_clean.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "audio/synth_sound.h"
+#include "game_state.h"
+#include "match/cover_blocks.h"
+#include "match/enemy_operatives.h"
+#include "match/gunfire.h"
+#include "match/player_controller.h"
+#include "raylib.h"
+#include "render/arena_scene.h"
+#include "render/lobby_screen.h"
+#include "render/match_hud.h"
+#include "render/outfit_studio.h"
+
+constexpr float kLargestFrameStepSeconds = 0.05f;  // slower frames run the match slower than real time
+constexpr int kMatchStartHp = 100;
+constexpr float kMatchLengthSeconds = 900.0f;
+constexpr Vector3 kMatchStartPosition = {0.0f, 0.0f, 6.0f};
+
+namespace {
+
+// Shift+F everywhere, Esc before the first deploy, O for the outfit studio.
+void HandleShellKeys(GameState& state) {
+    const bool shiftHeld = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+    if (shiftHeld && IsKeyPressed(KEY_F)) ToggleFullscreen();
+
+    // Esc only leaves full screen, and only until the first match: in a match it is left to the player.
+    if (!state.everDeployed && IsKeyPressed(KEY_ESCAPE) && IsWindowFullscreen()) ToggleFullscreen();
+
+    if (IsKeyPressed(KEY_O)) {
+        state.studioOpen = !state.studioOpen;
+        // The cursor is captured again only when the studio closes over a match.
+        if (state.studioOpen || state.inLobby) {
+            EnableCursor();
+        } else {
+            DisableCursor();
+        }
+    }
+}
+
+// Draws the close button last, over everything; true when it was clicked.
+bool FinishDrawing() {
+    const bool closeClicked = DrawCloseButton();
+    EndDrawing();
+    return closeClicked;
+}
+
+// Returns false when the close button was clicked.
+bool RunLobbyFrame(GameState& state) {
+    SetLobbyCamera(state);
+    BeginDrawing();
+    DrawLobbyTurntable(state);
+    DrawLobbyScreen(state);  // a DEPLOY click starts the match here
+    // Taken after the lobby's clicks, so its outfit button shows the overlay in this same frame.
+    const bool studioShown = state.studioOpen;
+    if (studioShown) DrawOutfitStudio(state);
+    return !FinishDrawing();
+}
+
+// Returns false when the close button was clicked.
+bool RunMatchFrame(GameState& state, float rawFrameTime) {
+    const float dt = std::min(rawFrameTime, kLargestFrameStepSeconds);
+    if (AdvanceMatchClock(state, dt)) {
+        // Back to the lobby from the next frame on; this one still runs and draws as a match frame.
+        state.inLobby = true;
+        EnableCursor();
+    }
+    const bool studioShown = state.studioOpen;
+
+    UpdatePlayer(state, dt, studioShown);
+    if (IsKeyPressed(KEY_Q)) PlaceCoverBlock(state);
+    ReadWeaponHotkeys(state);
+    UpdateGunfire(state, dt, studioShown);
+    UpdateEnemies(state, dt);
+    UpdateMatchCamera(state);
+
+    BeginDrawing();
+    DrawArenaScene(state);
+    DrawMatchHud(state);
+    if (studioShown) DrawOutfitStudio(state);
+    return !FinishDrawing();
+}
+
+}  // namespace
+
+bool RunFrame(GameState& state) {
+    if (WindowShouldClose()) return false;
+    const float rawFrameTime = GetFrameTime();
+    HandleShellKeys(state);
+    return state.inLobby ? RunLobbyFrame(state) : RunMatchFrame(state, rawFrameTime);
+}
+
+void StartMatch(GameState& state) {
+    state.inLobby = false;
+    state.studioOpen = false;
+    state.hp = kMatchStartHp;
+    state.kills = 0;
+    state.matchTimeLeft = kMatchLengthSeconds;
+    state.playerPos = kMatchStartPosition;
+    // Emptied, not released: the storage is kept for the new match.
+    state.enemies.clear();
+    state.coverBlocks.clear();
+    SpawnEnemies(state);
+    DisableCursor();
+    state.everDeployed = true;
+}
+
+#ifndef VORN_WITHOUT_MAIN
+
+constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
+constexpr int kWindowWidth = 1280;  // pixels at start
+constexpr int kWindowHeight = 720;  // pixels at start
+constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
+constexpr int kNoExitKey = 0;
+
+// The shot: a falling sweep buried in noise. The hit: a short rising tone.
+constexpr float kShotStartHz = 410.0f;
+constexpr float kShotEndHz = 80.0f;
+constexpr float kShotSeconds = 0.12f;
+constexpr float kHitStartHz = 1200.0f;
+constexpr float kHitEndHz = 1600.0f;
+constexpr float kHitSeconds = 0.06f;
+
+// The windowing library that raylib carries; asked before InitWindow, which crashes instead of failing when
+// the display cannot be opened.
+extern "C" int glfwInit(void);
+extern "C" void glfwTerminate(void);
+
+namespace {
+
+bool DisplayCanBeOpened() {
+    if (glfwInit() == 0) return false;
+    glfwTerminate();
+    return true;
+}
+
+void ReportWindowFailure() {
+    std::fputs(
+        "vorn_royale: could not open the game window: check that a display is reachable (DISPLAY) and offers "
+        "OpenGL 3.3\n",
+        stderr);
+}
+
+}  // namespace
+
+int main() {
+    if (!DisplayCanBeOpened()) {
+        ReportWindowFailure();
+        return 1;
+    }
+    SetConfigFlags(kWindowFlags);
+    InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
+    if (!IsWindowReady()) {
+        ReportWindowFailure();
+        return 1;
+    }
+    SetExitKey(kNoExitKey);
+    InitAudioDevice();
+
+    GameState state;  // every field at its start-up value but the two sounds
+    state.shotSound = MakeSynthSound(kShotStartHz, kShotEndHz, kShotSeconds, true);
+    state.hitSound = MakeSynthSound(kHitStartHz, kHitEndHz, kHitSeconds, false);
+
+    while (RunFrame(state)) {
+    }
+
+    CloseAudioDevice();
+    CloseWindow();
+    ReleaseMatchArrays(state);
+    return 0;
+}
+
+#endif

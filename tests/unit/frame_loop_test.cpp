@@ -1,0 +1,173 @@
+// tests/unit/frame_loop_test.cpp
+// The shell's part of every frame: the close request, full screen, the studio key and the deploy action.
+#include "vorn_win_clean.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using FrameLoop = GameTest;
+
+TEST_F(FrameLoop, CloseRequestEndsTheLoopBeforeAnyDrawing) {
+    raylib.closeRequested = true;
+    EXPECT_FALSE(RunFrame(state));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::BeginDrawing), 0);
+}
+
+TEST_F(FrameLoop, LobbyFramesRunUntilAskedToClose) {
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(RunFrame(state));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::BeginDrawing), 3);
+    EXPECT_EQ(raylib.CountEvents(WindowCall::EndDrawing), 3);
+    EXPECT_TRUE(state.inLobby);
+}
+
+TEST_F(FrameLoop, ShiftFTogglesFullScreenOnEveryScreenWithEitherShift) {
+    for (int shift : {KEY_LEFT_SHIFT, KEY_RIGHT_SHIFT}) {
+        raylib.Hold(shift);
+        raylib.Press(KEY_F);
+        RunFrame(state);
+        raylib.Release(shift);
+        raylib.Release(KEY_F);
+    }
+    EXPECT_EQ(raylib.CountEvents(WindowCall::ToggleFullscreen), 2);
+
+    StartMatch(state);
+    raylib.Hold(KEY_LEFT_SHIFT);
+    raylib.Press(KEY_F);
+    RunFrame(state);
+    EXPECT_EQ(raylib.CountEvents(WindowCall::ToggleFullscreen), 3);
+}
+
+TEST_F(FrameLoop, FWithoutShiftDoesNothing) {
+    raylib.Press(KEY_F);
+    RunFrame(state);
+    EXPECT_EQ(raylib.CountEvents(WindowCall::ToggleFullscreen), 0);
+}
+
+TEST_F(FrameLoop, EscLeavesFullScreenOnlyBeforeTheFirstDeploy) {
+    struct Case {
+        bool everDeployed;
+        bool fullscreen;
+        bool leaves;
+    };
+    for (const Case c : {Case{false, true, true}, Case{false, false, false}, Case{true, true, false}}) {
+        ResetDouble();
+        GameState s;
+        s.everDeployed = c.everDeployed;
+        raylib.fullscreen = c.fullscreen;
+        raylib.Press(KEY_ESCAPE);
+        EXPECT_TRUE(RunFrame(s)) << "Esc never closes the window";
+        EXPECT_EQ(raylib.fullscreen, c.fullscreen && !c.leaves) << c.everDeployed << c.fullscreen;
+    }
+}
+
+TEST_F(FrameLoop, EscAfterTheFirstDeployIsIgnoredEvenBackInTheLobby) {
+    StartMatch(state);
+    state.inLobby = true;
+    raylib.fullscreen = true;
+    raylib.Press(KEY_ESCAPE);
+    RunFrame(state);
+    EXPECT_TRUE(raylib.fullscreen);
+}
+
+TEST_F(FrameLoop, OKeyFlipsTheStudioWithItsCursorCall) {
+    struct Case {
+        bool inLobby;
+        bool studioOpenBefore;
+        WindowCall cursorCall;
+    };
+    const Case cases[] = {
+        {true, false, WindowCall::EnableCursor},   // lobby: opening frees the cursor
+        {true, true, WindowCall::EnableCursor},    // lobby: closing frees it too
+        {false, false, WindowCall::EnableCursor},  // match: opening frees it for the panel
+        {false, true, WindowCall::DisableCursor},  // match: closing captures it again
+    };
+    for (const Case& c : cases) {
+        ResetDouble();
+        GameState s;
+        s.inLobby = c.inLobby;
+        s.studioOpen = c.studioOpenBefore;
+        raylib.Press(KEY_O);
+        RunFrame(s);
+        SCOPED_TRACE(testing::Message() << "inLobby " << c.inLobby << " open " << c.studioOpenBefore);
+        EXPECT_EQ(s.studioOpen, !c.studioOpenBefore);
+        EXPECT_EQ(raylib.CountEvents(c.cursorCall), 1);
+        const WindowCall other =
+            c.cursorCall == WindowCall::EnableCursor ? WindowCall::DisableCursor : WindowCall::EnableCursor;
+        EXPECT_EQ(raylib.CountEvents(other), 0);
+    }
+}
+
+TEST_F(FrameLoop, StartMatchSetsExactlyTheDeployFieldsAndKeepsTheRest) {
+    GameState before;
+    before.inLobby = true;
+    before.studioOpen = true;
+    before.hp = -20;
+    before.kills = 9;
+    before.lods = 475;
+    before.matchTimeLeft = 0.0f;
+    before.playerPos = {12.0f, 1.5f, -3.0f};
+    before.yaw = 2.5f;
+    before.pitch = 0.3f;
+    before.verticalSpeed = 3.0f;
+    before.walkPhase = 40.0f;
+    before.fireCooldown = 0.05f;
+    before.muzzleFlashTime = 0.02f;
+    before.gunIndex = 10;
+    before.mapIndex = 3;
+    before.bodyType = 1;
+    before.bottomStyle = 2;
+    before.shirtColorIndex = 5;
+    before.shoesColorIndex = 6;
+    before.backpackColorIndex = 2;
+    before.coverBlocks.resize(5);
+    before.enemies.resize(8);
+    const auto enemyStorage = before.enemies.capacity();
+
+    state = before;
+    StartMatch(state);
+
+    // Set by the deploy.
+    EXPECT_FALSE(state.inLobby);
+    EXPECT_FALSE(state.studioOpen);
+    EXPECT_TRUE(state.everDeployed);
+    EXPECT_EQ(state.hp, 100);
+    EXPECT_EQ(state.kills, 0);
+    EXPECT_EQ(state.matchTimeLeft, 900.0f);
+    EXPECT_EQ(state.playerPos.x, 0.0f);
+    EXPECT_EQ(state.playerPos.y, 0.0f);
+    EXPECT_EQ(state.playerPos.z, 6.0f);
+    EXPECT_TRUE(state.coverBlocks.empty());
+    EXPECT_GE(state.enemies.capacity(), enemyStorage) << "the storage is kept";
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 1);
+
+    // Kept from the lobby and the last match.
+    EXPECT_EQ(state.lods, before.lods);
+    EXPECT_EQ(state.yaw, before.yaw);
+    EXPECT_EQ(state.pitch, before.pitch);
+    EXPECT_EQ(state.verticalSpeed, before.verticalSpeed);
+    EXPECT_EQ(state.walkPhase, before.walkPhase);
+    EXPECT_EQ(state.fireCooldown, before.fireCooldown);
+    EXPECT_EQ(state.muzzleFlashTime, before.muzzleFlashTime);
+    EXPECT_EQ(state.gunIndex, before.gunIndex);
+    EXPECT_EQ(state.mapIndex, before.mapIndex);
+    EXPECT_EQ(state.bodyType, before.bodyType);
+    EXPECT_EQ(state.bottomStyle, before.bottomStyle);
+    EXPECT_EQ(state.shirtColorIndex, before.shirtColorIndex);
+    EXPECT_EQ(state.shoesColorIndex, before.shoesColorIndex);
+    EXPECT_EQ(state.backpackColorIndex, before.backpackColorIndex);
+}
+
+TEST_F(FrameLoop, FirstMatchFrameFollowsTheDeployFrame) {
+    StartMatch(state);
+    raylib.ClearRecords();
+    EXPECT_TRUE(RunFrame(state));
+    EXPECT_FALSE(state.inLobby);
+    EXPECT_EQ(raylib.CountEvents(WindowCall::BeginDrawing), 1);
+    EXPECT_EQ(raylib.CountEvents(WindowCall::EndDrawing), 1);
+}
+
+}  // namespace
