@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -33,10 +35,17 @@ constexpr std::array<KeyOdds, 14> kKeyOdds{{
     {KEY_F, 0.01, 0.3},
 }};
 
-constexpr double kLeftPressChance = 0.06;    // while the left button is up
-constexpr double kLeftReleaseChance = 0.08;  // while it is down
-constexpr double kOtherButtonChance = 0.02;  // right and middle: pressed or released
-constexpr double kMouseWanderChance = 0.05;  // the cursor jumps somewhere without a click
+constexpr double kLeftPressChance = 0.06;     // while the left button is up
+constexpr double kLeftReleaseChance = 0.08;   // while it is down
+constexpr double kMarksmanPressChance = 0.3;  // a marksman keeps the trigger down
+constexpr double kMarksmanReleaseChance = 0.02;
+constexpr double kMarksmanSweepChance = 0.05;  // even a marksman's hand slips
+constexpr double kMarksmanNewTargetChance = 0.01;
+constexpr int kMarksmanAimNoise = 4;              // pixels
+constexpr float kMouseRadiansPerPixel = 0.0025f;  // the game's mouse sensitivity
+constexpr float kLevelPitch = -0.05f;             // radians: inside the aim cone's pitch
+constexpr double kOtherButtonChance = 0.02;       // right and middle: pressed or released
+constexpr double kMouseWanderChance = 0.05;       // the cursor jumps somewhere without a click
 constexpr double kCloseRequestChance = 1.0 / 2000.0;
 constexpr double kResizeChance = 1.0 / 500.0;
 constexpr int kLargestScreenWidth = 3840;   // pixels
@@ -97,11 +106,35 @@ float FrameTime(SoakRandom& random) {
     return UniformFloat(random, 0.0f, 1.0f);
 }
 
-void ScriptKeys(SoakRandom& random, RaylibDouble& raylib) {
+bool IsHeld(const RaylibDouble& raylib, int key) {
+    return std::find(raylib.keysDown.begin(), raylib.keysDown.end(), key) != raylib.keysDown.end();
+}
+
+bool IsPressed(const RaylibDouble& raylib, int key) {
+    return std::find(raylib.keysPressed.begin(), raylib.keysPressed.end(), key) != raylib.keysPressed.end();
+}
+
+// A new style at every deploy: about half wild, half aimed, and one match in 40 on the run (a run lasts the
+// whole clock, some 27,000 frames, as long as forty of the others).
+void PickStyle(SoakPlayer& player, const GameState& state) {
+    if (player.wasInLobby && !state.inLobby) {
+        const int roll = UniformInt(player.random, 0, 39);
+        player.style = roll < 20 ? SoakStyle::Wild : roll < 39 ? SoakStyle::Marksman : SoakStyle::Runner;
+        player.targetBot = UniformInt(player.random, 0, 7);
+    }
+    player.wasInLobby = state.inLobby;
+}
+
+void ScriptKeys(SoakPlayer& player, RaylibDouble& raylib, const GameState& state) {
+    SoakRandom& random = player.random;
+    const bool running = player.style == SoakStyle::Runner && !state.inLobby;
     for (const KeyOdds& odds : kKeyOdds) {
-        const bool held =
-            std::find(raylib.keysDown.begin(), raylib.keysDown.end(), odds.key) != raylib.keysDown.end();
-        if (held && Chance(random, odds.releaseChance)) {
+        const bool held = IsHeld(raylib, odds.key);
+        if (running && (odds.key == KEY_W || odds.key == KEY_LEFT_SHIFT)) {
+            if (!held) raylib.Press(odds.key);
+        } else if (running && odds.key == KEY_S) {
+            raylib.Release(odds.key);  // S would cancel W
+        } else if (held && Chance(random, odds.releaseChance)) {
             raylib.Release(odds.key);
         } else if (!held && Chance(random, odds.pressChance)) {
             raylib.Press(odds.key);
@@ -109,11 +142,35 @@ void ScriptKeys(SoakRandom& random, RaylibDouble& raylib) {
     }
 }
 
-void ScriptMouse(SoakRandom& random, RaylibDouble& raylib) {
+// The delta that turns the view towards the target bot and levels it, give or take a few pixels.
+Vector2 AimDelta(SoakPlayer& player, const GameState& state) {
+    const EnemyOperative& bot = state.enemies[player.targetBot % state.enemies.size()];
+    const float targetYaw = std::atan2(bot.x - state.playerPos.x, bot.z - state.playerPos.z);
+    const float turn = std::remainder(state.yaw - targetYaw, 2.0f * std::numbers::pi_v<float>);
+    const float noiseX = static_cast<float>(UniformInt(player.random, -kMarksmanAimNoise, kMarksmanAimNoise));
+    const float noiseY = static_cast<float>(UniformInt(player.random, -kMarksmanAimNoise, kMarksmanAimNoise));
+    return {turn / kMouseRadiansPerPixel + noiseX,
+            (state.pitch - kLevelPitch) / kMouseRadiansPerPixel + noiseY};
+}
+
+Vector2 ScriptMouseDelta(SoakPlayer& player, const GameState& state) {
+    SoakRandom& random = player.random;
+    const bool inMatch = !state.inLobby && !state.enemies.empty();
+    if (inMatch && player.style == SoakStyle::Runner) return {0.0f, MouseDelta(random)};
+    if (inMatch && player.style == SoakStyle::Marksman && !Chance(random, kMarksmanSweepChance)) {
+        if (Chance(random, kMarksmanNewTargetChance)) player.targetBot = UniformInt(random, 0, 7);
+        return AimDelta(player, state);
+    }
+    return {MouseDelta(random), MouseDelta(random)};
+}
+
+void ScriptMouse(SoakPlayer& player, RaylibDouble& raylib, const GameState& state) {
+    SoakRandom& random = player.random;
+    const bool marksman = player.style == SoakStyle::Marksman && !state.inLobby;
     bool& leftDown = raylib.mouseDown[MOUSE_BUTTON_LEFT];
-    if (leftDown && Chance(random, kLeftReleaseChance)) {
+    if (leftDown && Chance(random, marksman ? kMarksmanReleaseChance : kLeftReleaseChance)) {
         leftDown = false;
-    } else if (!leftDown && Chance(random, kLeftPressChance)) {
+    } else if (!leftDown && Chance(random, marksman ? kMarksmanPressChance : kLeftPressChance)) {
         const Vector2 target = ClickTarget(random, raylib);
         raylib.ClickAt(target.x, target.y);
     } else if (Chance(random, kMouseWanderChance)) {
@@ -124,15 +181,7 @@ void ScriptMouse(SoakRandom& random, RaylibDouble& raylib) {
         raylib.mousePressed[button] = !raylib.mouseDown[button];
         raylib.mouseDown[button] = !raylib.mouseDown[button];
     }
-    raylib.mouseDelta = {MouseDelta(random), MouseDelta(random)};
-}
-
-bool IsPressed(const RaylibDouble& raylib, int key) {
-    return std::find(raylib.keysPressed.begin(), raylib.keysPressed.end(), key) != raylib.keysPressed.end();
-}
-
-bool IsHeld(const RaylibDouble& raylib, int key) {
-    return std::find(raylib.keysDown.begin(), raylib.keysDown.end(), key) != raylib.keysDown.end();
+    raylib.mouseDelta = ScriptMouseDelta(player, state);
 }
 
 }  // namespace
@@ -162,14 +211,16 @@ Rectangle CloseButtonRect(int screenWidth) {
     return {static_cast<float>(screenWidth) - 44.0f, 12.0f, 32.0f, 32.0f};
 }
 
-SoakFrameInput ScriptFrame(SoakRandom& random, RaylibDouble& raylib) {
+SoakFrameInput ScriptFrame(SoakPlayer& player, RaylibDouble& raylib, const GameState& state) {
     // A frame that ended on a close request never reached EndDrawing, which clears these.
     raylib.keysPressed.clear();
     for (bool& pressed : raylib.mousePressed)
         pressed = false;
 
-    ScriptKeys(random, raylib);
-    ScriptMouse(random, raylib);
+    PickStyle(player, state);
+    ScriptKeys(player, raylib, state);
+    ScriptMouse(player, raylib, state);
+    SoakRandom& random = player.random;
     raylib.frameTime = FrameTime(random);
     raylib.closeRequested = Chance(random, kCloseRequestChance);
     if (Chance(random, kResizeChance)) {

@@ -138,13 +138,13 @@ bool Soak(const SoakOptions& options, SoakPosition& position) {
     ResetDouble();
     RaylibDouble& raylib = Double();
     raylib.recording = false;  // the double then never allocates, and a long run keeps no records
-    SoakRandom random{options.seed};
+    SoakPlayer player{.random = {options.seed}};
     GameState state;  // the sounds stay empty: the double plays nothing
     SoakTally tally;
     const auto started = std::chrono::steady_clock::now();
 
     for (position.frame = 1; position.frame <= options.frames; position.frame++) {
-        const SoakFrameInput input = ScriptFrame(random, raylib);
+        const SoakFrameInput input = ScriptFrame(player, raylib, state);
         const SoakFrameStart start = TakeFrameStart(state, raylib);
         const bool kept = RunFrame(state);  // false is counted; the run goes on with the same state
         TallyFrame(state, raylib, start, input, kept, tally);
