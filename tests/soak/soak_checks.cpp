@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "soak_heap.h"
+
 namespace {
 
 constexpr float kLowestPitch = -0.85f;  // radians
@@ -130,10 +132,25 @@ std::string CheckShell(const GameState& s, const RaylibDouble& raylib, const Soa
     return {};
 }
 
+// Once the arrays have their storage, a frame allocates nothing: only a Q press may grow the blocks' array
+// (and the first deploy gives the bots theirs).
+std::string CheckHeap(const GameState& s, const SoakFrameStart& start) {
+    const long long allocations = SoakHeapAllocations() - start.heapAllocations;
+    const bool arrayGrew =
+        s.enemies.capacity() != start.botCapacity || s.coverBlocks.capacity() != start.blockCapacity;
+    if (allocations > 0 && !arrayGrew) {
+        return Broken("a frame allocates only to grow the bots' or the blocks' array",
+                      "%lld allocations, inLobby %d studioOpen %d", allocations, s.inLobby, s.studioOpen);
+    }
+    return {};
+}
+
 }  // namespace
 
 SoakFrameStart TakeFrameStart(const GameState& state, const RaylibDouble& raylib) {
-    return {state.inLobby, state.everDeployed, state.kills, raylib.fullscreen};
+    return {state.inLobby,        state.everDeployed,       state.kills,
+            raylib.fullscreen,    state.enemies.capacity(), state.coverBlocks.capacity(),
+            SoakHeapAllocations()};
 }
 
 void TallyFrame(const GameState& state, const RaylibDouble& raylib, const SoakFrameStart& start,
@@ -164,7 +181,8 @@ void TallyFrame(const GameState& state, const RaylibDouble& raylib, const SoakFr
 
 std::string FindViolation(const GameState& state, const RaylibDouble& raylib, const SoakFrameStart& start,
                           const SoakFrameInput& input, bool kept, const SoakTally& tally) {
-    std::string found = CheckSelections(state);
+    std::string found = CheckHeap(state, start);  // first: the others may allocate their message
+    if (found.empty()) found = CheckSelections(state);
     if (found.empty()) found = CheckPlayer(state);
     if (found.empty()) found = CheckBots(state);
     if (found.empty()) found = CheckCounts(state, tally);

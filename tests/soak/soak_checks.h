@@ -32,6 +32,9 @@ struct SoakFrameStart {
     bool everDeployed = false;
     int kills = 0;
     bool fullscreen = false;
+    std::size_t botCapacity = 0;
+    std::size_t blockCapacity = 0;
+    long long heapAllocations = 0;  // the program's count so far
 };
 
 SoakFrameStart TakeFrameStart(const GameState& state, const RaylibDouble& raylib);
