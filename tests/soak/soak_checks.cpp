@@ -156,6 +156,7 @@ SoakFrameStart TakeFrameStart(const GameState& state, const RaylibDouble& raylib
 void TallyFrame(const GameState& state, const RaylibDouble& raylib, const SoakFrameStart& start,
                 const SoakFrameInput& input, bool kept, SoakTally& tally) {
     tally.frames++;
+    tally.frameAllocations += SoakHeapAllocations() - start.heapAllocations;
     if (input.closeRequested) {
         tally.closeRequests++;
         return;  // the frame did not run

@@ -22,6 +22,7 @@ struct SoakTally {
     std::int64_t blocksThisMatch = 0;        // Q presses in match frames since the last deploy
     std::int64_t blocksPlaced = 0;
     std::int64_t fullscreenToggles = 0;
+    long long frameAllocations = 0;  // heap allocations made inside frames
     std::size_t mostBlocks = 0;
     std::size_t mostBlockBytes = 0;  // capacity of coverBlocks times its element size
 };

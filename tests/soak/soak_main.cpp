@@ -118,13 +118,17 @@ void PrintFrame(const GameState& s, const RaylibDouble& raylib, const SoakFrameI
 
 void PrintTally(const SoakTally& t, const GameState& s) {
     std::printf(
-        "soak: %lld deploys; matches ended %lld by hit points and %lld by the clock; %lld kills, %d LODS; "
-        "%lld blocks placed (at most %zu in one match, %zu bytes of storage); %lld full-screen toggles; "
-        "%lld close requests and %lld close-button clicks counted, not obeyed\n",
+        "soak: %lld deploys; matches ended %lld by hit points and %lld by the clock; %lld kills, %d LODS\n",
         static_cast<long long>(t.deploys), static_cast<long long>(t.matchesEndedByHp),
         static_cast<long long>(t.matchesEndedByClock),
-        static_cast<long long>(t.killsOfEarlierMatches + s.kills), s.lods,
-        static_cast<long long>(t.blocksPlaced), t.mostBlocks, t.mostBlockBytes,
+        static_cast<long long>(t.killsOfEarlierMatches + s.kills), s.lods);
+    std::printf(
+        "soak: %lld blocks placed (at most %zu in one match, %zu bytes of storage); %lld heap allocations "
+        "in frames, each growing the bots' or the blocks' array\n",
+        static_cast<long long>(t.blocksPlaced), t.mostBlocks, t.mostBlockBytes, t.frameAllocations);
+    std::printf(
+        "soak: %lld full-screen toggles; %lld close requests and %lld close-button clicks counted, not "
+        "obeyed\n",
         static_cast<long long>(t.fullscreenToggles), static_cast<long long>(t.closeRequests),
         static_cast<long long>(t.closeClicks));
 }
