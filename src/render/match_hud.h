@@ -7,5 +7,6 @@ struct GameState;
 // Draws the crosshair, hit points, kills, LODS, the clock and the gun name.
 void DrawMatchHud(const GameState& state);
 
-// Draws the red close button at the top right; true when it was clicked in this frame.
+// Draws the red close button at the top right; true when it was clicked in this frame. A click counts only
+// while the cursor is free: a captured cursor is hidden and cannot aim at the button.
 bool DrawCloseButton();

@@ -78,6 +78,12 @@ class Image:
                     found += 1
         return found
 
+    def region(self, box):
+        """The raw pixels of `box` (x, y, w, h), to compare one area of two screenshots."""
+        x0, y0, w, h = box
+        return b"".join(self.pixels[((y * self.width) + x0) * 3:((y * self.width) + x0 + w) * 3]
+                        for y in range(y0, y0 + h))
+
     def save(self, path):
         with open(path, "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (self.width, self.height))
@@ -316,6 +322,16 @@ class GameSession:
         time.sleep(hold)
         self.xdotool("mouseup", "--window", self.window, 1)
         self.wait_frames(2)
+
+    def click_that_may_quit(self, x=None, y=None, hold=HOLD_SECONDS):
+        """A left click at (x, y), or where the mouse is, that may end the game: its window may be gone before
+        the button is let go."""
+        if x is not None:
+            self.move_mouse(x, y)
+            time.sleep(0.1)
+        self.xdotool("mousedown", "--window", self.window, 1)
+        time.sleep(hold)
+        self.xdotool("mouseup", "--window", self.window, 1, check=False)
 
     @contextlib.contextmanager
     def holding_mouse(self):

@@ -1,0 +1,59 @@
+"""The match HUD in a real window: crosshair, status line, clock and gun name where they belong, following a
+resized window; and the close button, which a captured cursor cannot click but a free one can."""
+
+import unittest
+
+from harness import GameSession, near
+
+BLUE = (102, 191, 255)
+GOLD = (255, 203, 0)
+WHITE = (255, 255, 255)
+CLOSE_RED = (230, 41, 55)
+ON_DEPLOY = (200, 283)
+
+
+def deploy(game):
+    game.wait_for_pixel(40, 260, (0, 228, 48))
+    game.click(*ON_DEPLOY)
+    return game.wait_for(lambda img: img.count(WHITE, (20, 20, 330, 22), tolerance=8) > 100,
+                         message="the match HUD")
+
+
+class MatchHud(unittest.TestCase):
+    def test_hud_elements_stand_where_they_belong_and_follow_a_resized_window(self):
+        with GameSession(sound=False) as game:
+            deploy(game)
+            for width, height in ((1280, 720), (1000, 600)):
+                if (width, height) != (1280, 720):
+                    game.resize(width, height)
+                image = game.wait_for(lambda img: (img.width, img.height) == (width, height)
+                                      and near(img.pixel(width // 2, height // 2), BLUE),
+                                      message="the crosshair at the centre of %dx%d" % (width, height))
+                boxes = {"status line": (WHITE, (20, 20, 330, 22)),
+                         "clock": (GOLD, (width // 2 - 70, 20, 140, 24)),
+                         "gun name": (BLUE, (20, height - 40, 260, 20))}
+                for name, (color, box) in boxes.items():
+                    self.assertGreater(image.count(color, box, tolerance=8), 100, name)
+                self.assertTrue(near(image.pixel(width - 41, 15), CLOSE_RED), "the close button")
+                self.assertEqual(image.count(GOLD, (width // 2 - 90, 20, 18, 24), tolerance=8), 0,
+                                 "nothing of the clock left of its place")
+
+    def test_a_click_on_the_close_button_counts_only_once_the_cursor_is_free(self):
+        with GameSession(sound=False) as game:
+            deploy(game)
+            # The captured cursor starts at the centre and only relative motion moves it: steer it onto the
+            # button, as turning the view does, and fire there. The match goes on.
+            game.xdotool("mousemove_relative", "--", 1250 - 640, 28 - 360)
+            game.wait_frames(3)
+            game.click_that_may_quit()
+            game.wait_frames(5)
+            self.assertTrue(game.running(), "a shot fired over the close button ended the game")
+            # O frees the cursor for the studio; now the button ends the program.
+            game.key("o")
+            game.wait_for_pixel(425, 90, (14, 18, 28), tolerance=12)
+            game.click_that_may_quit(1250, 28)
+            self.assertEqual(game.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,64 @@
+"""The outfit studio over the lobby: opened with O or the outfit button, closed with O or DONE, and fixed in
+place when the window is resized while the LODS counter and the close button follow the right edge."""
+
+import unittest
+
+from harness import GameSession, near
+
+BACKDROP = (10, 14, 22)
+PANEL = (14, 18, 28)  # at 95 % over the backdrop
+ROW = (24, 32, 48)
+DONE_GREEN = (0, 228, 48)
+GOLD = (255, 203, 0)
+CLOSE_RED = (230, 41, 55)
+
+PANEL_CORNER = (425, 90)  # inside the panel, above its title
+ON_OUTFIT_BUTTON = (200, 212)
+ON_DONE = (630, 428)
+
+
+def panel_shown(image):
+    return near(image.pixel(*PANEL_CORNER), PANEL) and near(image.pixel(800, 150), ROW) and \
+        near(image.pixel(450, 410), DONE_GREEN)
+
+
+def panel_gone(image):
+    return near(image.pixel(*PANEL_CORNER), BACKDROP)
+
+
+class Studio(unittest.TestCase):
+    def test_o_and_the_outfit_button_open_it_and_o_and_done_close_it(self):
+        with GameSession(sound=False) as game:
+            game.wait_for(panel_gone, message="the lobby without the studio")
+            game.key("o")
+            image = game.wait_for(panel_shown, message="O to open the studio")
+            self.assertGreater(image.count(GOLD, (440, 102, 300, 22), tolerance=8), 40, "the studio's title")
+            game.key("o")
+            game.wait_for(panel_gone, message="O to close the studio")
+
+            game.click(*ON_OUTFIT_BUTTON)
+            game.wait_for(panel_shown, message="the outfit button to open the studio")
+            game.click(*ON_DONE)
+            game.wait_for(panel_gone, message="DONE to close the studio")
+            self.assertTrue(game.running())
+
+    def test_panel_keeps_its_place_while_counter_and_close_button_follow_the_right_edge(self):
+        with GameSession(sound=False) as game:
+            game.key("o")
+            game.wait_for(panel_shown, message="the studio")
+            for width, height in ((1600, 900), (1000, 640)):
+                game.resize(width, height)
+                image = game.wait_for(lambda img: (img.width, img.height) == (width, height),
+                                      message="the resized window")
+                image = game.wait_for(
+                    lambda img: near(img.pixel(width - 41, 15), CLOSE_RED), message="the moved close button")
+                self.assertTrue(panel_shown(image), "the panel at %dx%d" % (width, height))
+                self.assertTrue(near(image.pixel(415, 90), BACKDROP), "nothing left of the panel")
+                self.assertGreater(image.count(GOLD, (width - 220, 26, 160, 22), tolerance=8), 40,
+                                   "the LODS counter 220 pixels in from the right edge")
+                self.assertEqual(image.count(GOLD, (width - 240, 26, 18, 22), tolerance=8), 0,
+                                 "nothing of the counter further left")
+
+
+if __name__ == "__main__":
+    unittest.main()
