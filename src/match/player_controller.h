@@ -4,6 +4,10 @@
 
 struct GameState;
 
+// The look angle's limits, kept after mouse look and after the gun's recoil alike.
+constexpr float kPitchDownLimit = -0.85f;  // radians
+constexpr float kPitchUpLimit = 0.75f;     // radians
+
 // Takes dt off the clock, never below zero; true when the match is over (clock at zero or hp at zero or
 // below).
 bool AdvanceMatchClock(GameState& state, float dt);

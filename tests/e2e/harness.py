@@ -324,6 +324,15 @@ class GameSession:
     def move_mouse(self, x, y):
         self.xdotool("mousemove", "--window", self.window, x, y)
 
+    def move_mouse_by(self, dx, dy, steps=1):
+        """Moves the mouse by (dx, dy) pixels in `steps` relative motions, a few frames apart, as a hand does;
+        with the cursor captured this is what turns the view and walks the hidden cursor."""
+        for i in range(steps):
+            step_x = dx * (i + 1) // steps - dx * i // steps
+            step_y = dy * (i + 1) // steps - dy * i // steps
+            self.xdotool("mousemove_relative", "--", step_x, step_y)
+            self.wait_frames(2)
+
     def click(self, x, y, hold=HOLD_SECONDS):
         """A left click at window pixel (x, y)."""
         self.move_mouse(x, y)
