@@ -19,7 +19,7 @@ CLOSE_RED = (230, 41, 55)
 FINAL_SIZE = (1001, 601)  # odd, so that halving rounds down
 ROUNDS = 10
 RESIZES_PER_ROUND = 10
-TOGGLE_HOLD_SECONDS = 0.5  # longer than the slowest frame: a press shorter than a frame is not seen
+HOLD_SECONDS = 0.5  # longer than the slowest frame: a press shorter than a frame is not seen
 
 
 def wait_for_geometry(game, size, timeout=10):
@@ -41,16 +41,18 @@ class ResizeStorm(unittest.TestCase):
                 game.xdotool("windowsize", game.window, rng.randint(320, 1920), rng.randint(240, 1080))
                 time.sleep(rng.uniform(0.0, 0.05))
             windowed = game.geometry()
-            game.wait_frames(5)  # a frame at a new size is slow under software rendering: let the storm settle
-            game.key("Shift_R+f", hold=TOGGLE_HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, SCREEN), SCREEN, "round %d: into full screen" % round_number)
-            game.key("Shift_R+f", hold=TOGGLE_HOLD_SECONDS)
+            game.wait_frames(5)  # a frame at a new size is slow in software: let the storm settle
+            game.key("Shift_R+f", hold=HOLD_SECONDS)
+            self.assertEqual(wait_for_geometry(game, SCREEN), SCREEN,
+                             "round %d: into full screen" % round_number)
+            game.key("Shift_R+f", hold=HOLD_SECONDS)
             self.assertEqual(wait_for_geometry(game, windowed), windowed, "round %d: back" % round_number)
             self.assertTrue(game.running(), "round %d" % round_number)
 
     def test_after_the_storm_the_hud_follows_the_window_size(self):
         with GameSession() as game:
-            game.click(*DEPLOY)
+            game.click(*DEPLOY, hold=HOLD_SECONDS)
+            game.wait_for(lambda image: not in_lobby(image), message="the match")
             with game.holding_key("Shift_L"), game.holding_key("w"):
                 self.storm(game, random.Random(6))
                 game.resize(*FINAL_SIZE)
