@@ -46,6 +46,9 @@ class Robustness(unittest.TestCase):
             self.assertTrue(game.running())
             game.close_request()
             self.assertEqual(game.wait_exit(), 0, game.stderr())
+            with open(game.stdout_path, errors="replace") as out:
+                if "AUDIO: Failed to initialize playback device" not in out.read():
+                    self.skipTest("a sound device answered without a sound server: nothing was shown")
 
     def test_esc_leaves_full_screen_before_the_first_deploy_and_never_after_it(self):
         with GameSession() as game:
