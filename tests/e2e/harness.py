@@ -78,6 +78,16 @@ class Image:
                     found += 1
         return found
 
+    def bounds(self, color, box=None, tolerance=0):
+        """The smallest (x0, y0, x1, y1), edges included, holding every pixel of `box` near `color`; None if none is."""
+        x0, y0, w, h = box or (0, 0, self.width, self.height)
+        found = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+                 if all(abs(a - b) <= tolerance for a, b in zip(self.pixel(x, y), color))]
+        if not found:
+            return None
+        xs, ys = [x for x, _ in found], [y for _, y in found]
+        return min(xs), min(ys), max(xs), max(ys)
+
     def region(self, box):
         """The raw pixels of `box` (x, y, w, h), to compare one area of two screenshots."""
         x0, y0, w, h = box
