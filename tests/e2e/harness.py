@@ -22,7 +22,7 @@ import time
 import unittest
 
 WINDOW_TITLE = "VORN ROYALE v1.10 // WINDOWS EDITION"
-HOLD_SECONDS = 0.15  # longer than a frame under software rendering: raylib samples input once a frame
+HOLD_SECONDS = 0.25  # longer than a frame under software rendering: raylib samples input once a frame
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
 
 
