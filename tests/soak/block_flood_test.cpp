@@ -1,61 +1,17 @@
 // tests/soak/block_flood_test.cpp
 // A hundred thousand cover blocks: the frame code still runs and draws them all, and their memory grows with
-// their count and nothing else. Its own executable, since it counts every heap byte with its own operator
-// new.
+// their count and nothing else. Its own executable, since it counts every heap byte with the counting
+// operator new.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "counting_heap.h"
 #include "game_state.h"
 #include "match/cover_blocks.h"
 #include "raylib_double.h"
 #include "vorn_win_clean.h"
-
-namespace {
-
-// The heap bytes the program holds through operator new, and how many times it asked for more.
-struct HeapCount {
-    std::size_t liveBytes = 0;
-    std::size_t allocations = 0;
-};
-HeapCount heap;  // the counting operator new below has nowhere else to keep it
-
-// Each block of the heap carries its size in front of it, so that delete can take it off the count.
-constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    char* block = static_cast<char*>(std::malloc(size + kHeaderBytes));
-    if (block == nullptr) std::abort();  // out of memory ends the program, as in the game
-    *reinterpret_cast<std::size_t*>(block) = size;
-    heap.liveBytes += size;
-    heap.allocations++;
-    return block + kHeaderBytes;
-}
-
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    char* block = static_cast<char*>(pointer) - kHeaderBytes;
-    heap.liveBytes -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
-}
-
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* pointer) noexcept {
-    operator delete(pointer);
-}
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
-void operator delete[](void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
 
 namespace {
 
@@ -86,12 +42,12 @@ protected:
 };
 
 TEST_F(BlockFlood, HundredThousandBlocksTakeAtMost48BytesEachAndGrowNoOtherMemory) {
-    const HeapCount before = heap;
+    const HeapUse before = CurrentHeapUse();
     std::size_t mostBytesPerBlock = 0;
     for (int placed = 1; placed <= kFloodBlocks - kBlocksByKey; placed++) {
         PlaceCoverBlock(state);
         if (placed % kCheckEveryBlocks != 0) continue;
-        const std::size_t grown = heap.liveBytes - before.liveBytes;
+        const std::size_t grown = CurrentHeapUse().liveBytes - before.liveBytes;
         // Linear: only the array grows, and a growing array holds at most twice what it needs.
         EXPECT_LE(grown, 2 * sizeof(CoverBlock) * placed) << placed << " blocks";
         EXPECT_EQ(grown, state.coverBlocks.capacity() * sizeof(CoverBlock)) << "nothing but the array grows";
@@ -101,14 +57,14 @@ TEST_F(BlockFlood, HundredThousandBlocksTakeAtMost48BytesEachAndGrowNoOtherMemor
         ASSERT_TRUE(PressQ());
     ASSERT_EQ(state.coverBlocks.size(), static_cast<std::size_t>(kFloodBlocks));
 
-    const std::size_t grown = heap.liveBytes - before.liveBytes;
+    const std::size_t grown = CurrentHeapUse().liveBytes - before.liveBytes;
     std::printf(
         "block flood: %d blocks of %zu bytes hold %zu heap bytes (%.1f a block; at most %zu a block at "
-        "the counts checked) in %zu allocations\n",
+        "the counts checked) in %lld allocations\n",
         kFloodBlocks, sizeof(CoverBlock), grown, static_cast<double>(grown) / kFloodBlocks, mostBytesPerBlock,
-        heap.allocations - before.allocations);
+        CurrentHeapUse().allocations - before.allocations);
     EXPECT_LE(grown, kMostBytesPerBlock * kFloodBlocks);
-    EXPECT_LE(heap.allocations - before.allocations, 40u)
+    EXPECT_LE(CurrentHeapUse().allocations - before.allocations, 40)
         << "the array grows geometrically, not block by block";
 }
 

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "soak_heap.h"
+#include "counting_heap.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ std::string CheckShell(const GameState& s, const RaylibDouble& raylib, const Soa
 // Once the arrays have their storage, a frame allocates nothing: only a Q press may grow the blocks' array
 // (and the first deploy gives the bots theirs).
 std::string CheckHeap(const GameState& s, const SoakFrameStart& start) {
-    const long long allocations = SoakHeapAllocations() - start.heapAllocations;
+    const long long allocations = CurrentHeapUse().allocations - start.heapAllocations;
     const bool arrayGrew =
         s.enemies.capacity() != start.botCapacity || s.coverBlocks.capacity() != start.blockCapacity;
     if (allocations > 0 && !arrayGrew) {
@@ -148,15 +148,19 @@ std::string CheckHeap(const GameState& s, const SoakFrameStart& start) {
 }  // namespace
 
 SoakFrameStart TakeFrameStart(const GameState& state, const RaylibDouble& raylib) {
-    return {state.inLobby,        state.everDeployed,       state.kills,
-            raylib.fullscreen,    state.enemies.capacity(), state.coverBlocks.capacity(),
-            SoakHeapAllocations()};
+    return {state.inLobby,
+            state.everDeployed,
+            state.kills,
+            raylib.fullscreen,
+            state.enemies.capacity(),
+            state.coverBlocks.capacity(),
+            CurrentHeapUse().allocations};
 }
 
 void TallyFrame(const GameState& state, const RaylibDouble& raylib, const SoakFrameStart& start,
                 const SoakFrameInput& input, bool kept, SoakTally& tally) {
     tally.frames++;
-    tally.frameAllocations += SoakHeapAllocations() - start.heapAllocations;
+    tally.frameAllocations += CurrentHeapUse().allocations - start.heapAllocations;
     if (input.closeRequested) {
         tally.closeRequests++;
         return;  // the frame did not run

@@ -1,79 +1,18 @@
 // tests/unit/match_allocations_test.cpp
 // Once a match runs, a frame allocates nothing on the heap; only Q's blocks may grow their array. Built as an
-// executable of its own: the counting operator new below replaces the allocator of the whole binary.
+// executable of its own: the counting operator new it links replaces the allocator of the whole binary.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <new>
-#include <vector>
 
 #include "audio/synth_sound.h"
+#include "counting_heap.h"
 #include "game_state.h"
 #include "match_script.h"
 #include "raylib_double.h"
 #include "vorn_win_clean.h"
-
-namespace {
-
-// Heap allocations made while counting is switched on.
-struct AllocationCounter {
-    bool counting = false;
-    long allocations = 0;
-};
-
-AllocationCounter& Counter() {
-    static AllocationCounter counter;
-    return counter;
-}
-
-void* CountedAllocation(std::size_t size, std::size_t alignment) {
-    if (Counter().counting) Counter().allocations++;
-    if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (p == nullptr) std::abort();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size, alignof(std::max_align_t));
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAllocation(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAllocation(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -98,25 +37,37 @@ TEST(MatchAllocations, SteadyMatchFramesWithoutQAllocateNothing) {
         RunFrame(state);
     }
     const int killsBefore = state.kills;
+    long long frameAllocations = 0;
     for (; frame < kWarmUpFrames + kCountedFrames; frame++) {
         script.Play(raylib, state, frame);
-        Counter().counting = true;
+        const long long before = CurrentHeapUse().allocations;
         RunFrame(state);
-        Counter().counting = false;
+        frameAllocations += CurrentHeapUse().allocations - before;
     }
 
-    EXPECT_EQ(Counter().allocations, 0);
+    EXPECT_EQ(frameAllocations, 0);
     EXPECT_FALSE(state.inLobby);
     EXPECT_GT(state.kills, killsBefore) << "the counted frames include shots, kills and respawns";
 }
 
-TEST(MatchAllocations, TheCounterSeesAnAllocation) {
-    Counter().allocations = 0;
-    Counter().counting = true;
-    std::vector<int>* grown = new std::vector<int>(4);
-    Counter().counting = false;
-    delete grown;
-    EXPECT_EQ(Counter().allocations, 2);
+// Called as functions, not through new-expressions, which the compiler may merge or leave out.
+TEST(MatchAllocations, TheCounterSeesEveryFormOfNewAndWhatDeleteGivesBack) {
+    constexpr std::size_t kAlignmentBytes = 64;
+    const HeapUse before = CurrentHeapUse();
+    void* single = ::operator new(24);
+    void* array = ::operator new[](40);
+    void* aligned = ::operator new (64, std::align_val_t{kAlignmentBytes});
+    const HeapUse during = CurrentHeapUse();
+    const bool alignedAsAsked = reinterpret_cast<std::uintptr_t>(aligned) % kAlignmentBytes == 0;
+    ::operator delete(single);
+    ::operator delete[](array);
+    ::operator delete (aligned, std::align_val_t{kAlignmentBytes});
+    const HeapUse after = CurrentHeapUse();
+
+    EXPECT_EQ(during.allocations - before.allocations, 3);
+    EXPECT_EQ(during.liveBytes - before.liveBytes, 24u + 40u + 64u);
+    EXPECT_TRUE(alignedAsAsked);
+    EXPECT_EQ(after.liveBytes, before.liveBytes);
 }
 
 }  // namespace
