@@ -374,6 +374,13 @@ class GameSession:
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def wait_for_geometry(self, size, timeout=10):
+        """Waits until the window has `size` (width, height) and returns the size it has then."""
+        deadline = time.monotonic() + timeout
+        while self.geometry() != size and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return self.geometry()
+
     def title(self):
         return self.xdotool("getwindowname", self.window).strip()
 

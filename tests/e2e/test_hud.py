@@ -4,18 +4,14 @@ resized window; and the close button, which a captured cursor cannot click but a
 import unittest
 
 from harness import GameSession, near
-
-BLUE = (102, 191, 255)
-GOLD = (255, 203, 0)
-WHITE = (255, 255, 255)
-CLOSE_RED = (230, 41, 55)
-ON_DEPLOY = (200, 283)
+from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, ON_DEPLOY, STATUS_LINE, WHITE, \
+    close_button_point
 
 
 def deploy(game):
-    game.wait_for_pixel(40, 260, (0, 228, 48))
+    game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN)
     game.click(*ON_DEPLOY)
-    return game.wait_for(lambda img: img.count(WHITE, (20, 20, 330, 22), tolerance=8) > 100,
+    return game.wait_for(lambda img: img.count(WHITE, STATUS_LINE, tolerance=8) > 100,
                          message="the match HUD")
 
 
@@ -29,12 +25,12 @@ class MatchHud(unittest.TestCase):
                 image = game.wait_for(lambda img: (img.width, img.height) == (width, height)
                                       and near(img.pixel(width // 2, height // 2), BLUE),
                                       message="the crosshair at the centre of %dx%d" % (width, height))
-                boxes = {"status line": (WHITE, (20, 20, 330, 22)),
+                boxes = {"status line": (WHITE, STATUS_LINE),
                          "clock": (GOLD, (width // 2 - 70, 20, 140, 24)),
                          "gun name": (BLUE, (20, height - 40, 260, 20))}
                 for name, (color, box) in boxes.items():
                     self.assertGreater(image.count(color, box, tolerance=8), 100, name)
-                self.assertTrue(near(image.pixel(width - 41, 15), CLOSE_RED), "the close button")
+                self.assertTrue(near(image.pixel(*close_button_point(width)), CLOSE_RED), "the close button")
                 self.assertEqual(image.count(GOLD, (width // 2 - 90, 20, 18, 24), tolerance=8), 0,
                                  "nothing of the clock left of its place")
 

@@ -4,28 +4,21 @@ buttons and what clicking them does, and the close button."""
 import unittest
 
 from harness import GameSession, near
+from layout import BACKDROP, BLACK, BLUE, BUTTON_FILL, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, ON_GUN, \
+    ON_MAP, OUTFIT_FILL, WHITE, close_button_point
 
-BACKDROP = (10, 14, 22)
-BLUE = (102, 191, 255)
-GOLD = (255, 203, 0)
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-CLOSE_RED = (230, 41, 55)
-
-# Label areas (x, y, w, h) inside the buttons, and a point inside each button.
+# Label areas (x, y, w, h) inside the buttons.
 MAP_LABEL = (46, 97, 340, 17)
 GUN_LABEL = (46, 150, 340, 17)
-ON_MAP = (200, 106)
-ON_GUN = (200, 159)
 
 
 class Lobby(unittest.TestCase):
     def test_shows_backdrop_title_counter_and_buttons_in_their_colours_and_places(self):
         with GameSession(sound=False) as game:
             image = game.wait_for_pixel(1000, 600, BACKDROP)
-            fills = {"map": ((380, 90), (22, 30, 46)), "gun": ((380, 143), (22, 30, 46)),
-                     "outfit": ((380, 196), (28, 36, 54)), "deploy": ((40, 260), (0, 228, 48)),
-                     "close button": ((1239, 15), CLOSE_RED)}
+            fills = {"map": ((380, 90), BUTTON_FILL), "gun": ((380, 143), BUTTON_FILL),
+                     "outfit": ((380, 196), OUTFIT_FILL), "deploy": (DEPLOY_FILL_POINT, DEPLOY_GREEN),
+                     "close button": (close_button_point(1280), CLOSE_RED)}
             for name, ((x, y), color) in fills.items():
                 self.assertTrue(near(image.pixel(x, y), color), "%s fill at (%d, %d): %s" % (
                     name, x, y, image.pixel(x, y)))
@@ -40,7 +33,7 @@ class Lobby(unittest.TestCase):
 
     def test_map_and_gun_clicks_change_their_labels_and_five_map_clicks_come_back(self):
         with GameSession(sound=False) as game:
-            first = game.wait_for_pixel(380, 90, (22, 30, 46))
+            first = game.wait_for_pixel(380, 90, BUTTON_FILL)
             game.click(*ON_MAP)
             after_map = game.wait_for(lambda img: img.region(MAP_LABEL) != first.region(MAP_LABEL),
                                       message="the map label to change")
@@ -59,7 +52,7 @@ class Lobby(unittest.TestCase):
 
     def test_close_button_ends_the_program_with_status_0(self):
         with GameSession(sound=False) as game:
-            game.wait_for_pixel(1239, 15, CLOSE_RED)
+            game.wait_for_pixel(*close_button_point(1280), CLOSE_RED)
             game.click_that_may_quit(1250, 28)
             self.assertEqual(game.wait_exit(), 0)
 

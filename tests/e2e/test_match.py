@@ -5,28 +5,21 @@ import time
 import unittest
 
 from harness import GameSession, near, rms
+from layout import BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, STATUS_LINE, STUDIO_PANEL
 
-# Lobby buttons: the centres of their rectangles.
-MAP_BUTTON = (212, 106)
-DEPLOY_BUTTON = (212, 283)
-DEPLOY_GREEN = (0, 228, 48)
-STUDIO_DONE = (630, 428)
-STUDIO_PANEL = (420, 85, 420, 390)  # x, y, width, height
-STUDIO_BACKGROUND = (14, 18, 28)  # nearly opaque over the scene
+STUDIO_BOX = (420, 85, 420, 390)  # x, y, width, height
 
 WIDTH, HEIGHT = 1280, 720
 VERDANT_SKY = (95, 155, 215)  # the background of map row 1
-CROSSHAIR = (102, 191, 255)
 BLOCK_BROWN = (127, 106, 79)
-STATUS_LINE = (20, 20, 330, 22)  # "HP: 100 | KILLS: 0 | LODS: 250"
 
 
 def deploy(game):
     """Picks the second map, whose sky stands out from the lobby's backdrop, and deploys."""
-    game.wait_for_pixel(40, 260, DEPLOY_GREEN)
-    game.click(*MAP_BUTTON)
-    game.click(*DEPLOY_BUTTON)
-    return game.wait_for_pixel(WIDTH // 2, HEIGHT // 2, CROSSHAIR, tolerance=8)
+    game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN)
+    game.click(*ON_MAP)
+    game.click(*ON_DEPLOY)
+    return game.wait_for_pixel(WIDTH // 2, HEIGHT // 2, BLUE, tolerance=8)
 
 
 def sky_shown(image):
@@ -37,8 +30,8 @@ def sky_shown(image):
 
 def studio_shown(image):
     """The studio panel's dark background fills the strip between its title and its first row."""
-    strip = (STUDIO_PANEL[0] + 5, 128, STUDIO_PANEL[2] - 10, 12)
-    return image.count(STUDIO_BACKGROUND, strip, tolerance=12) > strip[2] * strip[3] * 9 // 10
+    strip = (STUDIO_BOX[0] + 5, 128, STUDIO_BOX[2] - 10, 12)
+    return image.count(STUDIO_PANEL, strip, tolerance=12) > strip[2] * strip[3] * 9 // 10
 
 
 class Match(unittest.TestCase):
@@ -46,7 +39,7 @@ class Match(unittest.TestCase):
         with GameSession(sound=False) as game:
             image = deploy(game)
             self.assertTrue(sky_shown(image), "the selected map's sky")
-            self.assertTrue(near(image.pixel(WIDTH // 2, HEIGHT // 2), CROSSHAIR, 8), "the crosshair")
+            self.assertTrue(near(image.pixel(WIDTH // 2, HEIGHT // 2), BLUE, 8), "the crosshair")
 
             # After the first deploy Esc no longer leaves full screen, and it never closes the window.
             game.key("shift+f")
@@ -88,7 +81,7 @@ class Match(unittest.TestCase):
             game.key("o")
             game.wait_for(studio_shown, timeout=5, message="the studio over the match")
             # The cursor is free: a click where DONE is drawn lands on it.
-            game.click(*STUDIO_DONE)
+            game.click(*ON_DONE)
             game.wait_for(lambda img: not studio_shown(img), timeout=5, message="DONE to close the studio")
 
             game.key("o")

@@ -7,41 +7,26 @@ monitor for a mode of the window's size; Xvfb has only its own, so full screen s
 is what these tests observe.
 """
 
-import time
 import unittest
 
 from harness import GameSession
+from layout import BLUE, GOLD, ON_DEPLOY, in_lobby
 
-DEPLOY = (212, 283)  # the middle of the lobby's DEPLOY button
-DEPLOY_GREEN = (0, 228, 48)
 SCREEN = (1920, 1080)  # the Xvfb screen, and so the full-screen window
 START_SIZE = (1280, 720)
-FLASH_GOLD = (255, 203, 0)
 PLAYER_BOX = (400, 300, 480, 420)  # x, y, w, h around the player's operative in a 1280 x 720 match
-CROSSHAIR_BLUE = (102, 191, 255)
 HOLD_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
-
-
-def wait_for_geometry(game, size, timeout=5):
-    deadline = time.monotonic() + timeout
-    while game.geometry() != size and time.monotonic() < deadline:
-        time.sleep(0.1)
-    return game.geometry()
-
-
-def in_lobby(image):
-    return image.pixel(50, 270) == DEPLOY_GREEN
 
 
 class Robustness(unittest.TestCase):
     def test_without_a_sound_server_it_deploys_fires_and_closes_with_status_0(self):
         with GameSession(sound=False) as game:
             game.wait_for(in_lobby, message="the lobby")
-            game.click(*DEPLOY, hold=HOLD_SECONDS)
-            game.wait_for_pixel(640, 360, CROSSHAIR_BLUE)  # the match's crosshair
+            game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
+            game.wait_for_pixel(640, 360, BLUE)  # the match's crosshair
             with game.holding_mouse():
                 # The muzzle flash shows at the player's gun while shots are fired.
-                game.wait_for(lambda image: image.count(FLASH_GOLD, PLAYER_BOX, tolerance=8) > 0,
+                game.wait_for(lambda image: image.count(GOLD, PLAYER_BOX, tolerance=8) > 0,
                               message="the muzzle flash")
             self.assertTrue(game.running())
             game.close_request()
@@ -53,14 +38,14 @@ class Robustness(unittest.TestCase):
     def test_esc_leaves_full_screen_before_the_first_deploy_and_never_after_it(self):
         with GameSession() as game:
             game.key("shift+f", hold=HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, SCREEN), SCREEN)
+            self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN)
             game.key("Escape", hold=HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, START_SIZE), START_SIZE,
+            self.assertEqual(game.wait_for_geometry(START_SIZE), START_SIZE,
                              "Esc leaves full screen in the lobby")
 
             game.key("shift+f", hold=HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, SCREEN), SCREEN)
-            game.click(*DEPLOY, hold=HOLD_SECONDS)
+            self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN)
+            game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
             game.wait_for(lambda image: not in_lobby(image), message="the match")
             game.key("Escape", hold=HOLD_SECONDS)
             game.wait_frames(5)
@@ -73,7 +58,7 @@ class Robustness(unittest.TestCase):
             self.assertEqual(game.geometry(), SCREEN, "Esc in the lobby after a match")
 
             game.key("shift+f", hold=HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, START_SIZE), START_SIZE, "Shift+F still leaves it")
+            self.assertEqual(game.wait_for_geometry(START_SIZE), START_SIZE, "Shift+F still leaves it")
             self.assertTrue(game.running())
 
 

@@ -9,28 +9,13 @@ import time
 import unittest
 
 from harness import GameSession
+from layout import BLUE, CLOSE_RED, GOLD, ON_DEPLOY, in_lobby
 
-DEPLOY = (212, 283)  # the middle of the lobby's DEPLOY button
-DEPLOY_GREEN = (0, 228, 48)
 SCREEN = (1920, 1080)  # the Xvfb screen: the window's size in full screen (see test_robustness)
-CROSSHAIR_BLUE = (102, 191, 255)
-CLOCK_GOLD = (255, 203, 0)
-CLOSE_RED = (230, 41, 55)
 FINAL_SIZE = (1001, 601)  # odd, so that halving rounds down
 ROUNDS = 10
 RESIZES_PER_ROUND = 10
 HOLD_SECONDS = 0.5  # longer than the slowest frame: a press shorter than a frame is not seen
-
-
-def wait_for_geometry(game, size, timeout=10):
-    deadline = time.monotonic() + timeout
-    while game.geometry() != size and time.monotonic() < deadline:
-        time.sleep(0.1)
-    return game.geometry()
-
-
-def in_lobby(image):
-    return image.pixel(50, 270) == DEPLOY_GREEN
 
 
 class ResizeStorm(unittest.TestCase):
@@ -43,15 +28,15 @@ class ResizeStorm(unittest.TestCase):
             windowed = game.geometry()
             game.wait_frames(5)  # a frame at a new size is slow in software: let the storm settle
             game.key("Shift_R+f", hold=HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, SCREEN), SCREEN,
+            self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN,
                              "round %d: into full screen" % round_number)
             game.key("Shift_R+f", hold=HOLD_SECONDS)
-            self.assertEqual(wait_for_geometry(game, windowed), windowed, "round %d: back" % round_number)
+            self.assertEqual(game.wait_for_geometry(windowed), windowed, "round %d: back" % round_number)
             self.assertTrue(game.running(), "round %d" % round_number)
 
     def test_after_the_storm_the_hud_follows_the_window_size(self):
         with GameSession() as game:
-            game.click(*DEPLOY, hold=HOLD_SECONDS)
+            game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
             game.wait_for(lambda image: not in_lobby(image), message="the match")
             with game.holding_key("Shift_L"), game.holding_key("w"):
                 self.storm(game, random.Random(6))
@@ -60,14 +45,14 @@ class ResizeStorm(unittest.TestCase):
                 image = game.screenshot()
             self.assertFalse(in_lobby(image), "the match outlived the storm")
             w, h = FINAL_SIZE
-            crosshair = image.bounds(CROSSHAIR_BLUE, (w // 2 - 10, h // 2 - 10, 20, 20))
+            crosshair = image.bounds(BLUE, (w // 2 - 10, h // 2 - 10, 20, 20))
             self.assertIsNotNone(crosshair)
             cx0, cy0, cx1, cy1 = crosshair
             self.assertLessEqual(abs((cx0 + cx1) / 2 - w // 2), 1, "crosshair centred across")
             self.assertLessEqual(abs((cy0 + cy1) / 2 - h // 2), 1, "crosshair centred down")
             self.assertEqual(image.bounds(CLOSE_RED, (w - 100, 0, 100, 60)), (w - 44, 12, w - 13, 43),
                              "the close button, 32 px square, 44 px in from the right")
-            clock = image.bounds(CLOCK_GOLD, (w // 2 - 120, 10, 300, 40))
+            clock = image.bounds(GOLD, (w // 2 - 120, 10, 300, 40))
             self.assertIsNotNone(clock)
             self.assertEqual(clock[0], w // 2 - 70, "the clock's left edge")
             self.assertTrue(game.running())

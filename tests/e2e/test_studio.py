@@ -4,22 +4,16 @@ place when the window is resized while the LODS counter and the close button fol
 import unittest
 
 from harness import GameSession, near
+from layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, ON_DONE, ON_OUTFIT, STUDIO_PANEL, STUDIO_ROW, \
+    close_button_point
 
-BACKDROP = (10, 14, 22)
-PANEL = (14, 18, 28)  # at 95 % over the backdrop
-ROW = (24, 32, 48)
-DONE_GREEN = (0, 228, 48)
-GOLD = (255, 203, 0)
-CLOSE_RED = (230, 41, 55)
 
 PANEL_CORNER = (425, 90)  # inside the panel, above its title
-ON_OUTFIT_BUTTON = (200, 212)
-ON_DONE = (630, 428)
 
 
 def panel_shown(image):
-    return near(image.pixel(*PANEL_CORNER), PANEL) and near(image.pixel(800, 150), ROW) and \
-        near(image.pixel(450, 410), DONE_GREEN)
+    return near(image.pixel(*PANEL_CORNER), STUDIO_PANEL) and near(image.pixel(800, 150), STUDIO_ROW) and \
+        near(image.pixel(450, 410), DEPLOY_GREEN)
 
 
 def panel_gone(image):
@@ -36,7 +30,7 @@ class Studio(unittest.TestCase):
             game.key("o")
             game.wait_for(panel_gone, message="O to close the studio")
 
-            game.click(*ON_OUTFIT_BUTTON)
+            game.click(*ON_OUTFIT)
             game.wait_for(panel_shown, message="the outfit button to open the studio")
             game.click(*ON_DONE)
             game.wait_for(panel_gone, message="DONE to close the studio")
@@ -50,8 +44,8 @@ class Studio(unittest.TestCase):
                 game.resize(width, height)
                 image = game.wait_for(lambda img: (img.width, img.height) == (width, height),
                                       message="the resized window")
-                image = game.wait_for(
-                    lambda img: near(img.pixel(width - 41, 15), CLOSE_RED), message="the moved close button")
+                image = game.wait_for(lambda img: near(img.pixel(*close_button_point(width)), CLOSE_RED),
+                                      message="the moved close button")
                 self.assertTrue(panel_shown(image), "the panel at %dx%d" % (width, height))
                 self.assertTrue(near(image.pixel(415, 90), BACKDROP), "nothing left of the panel")
                 self.assertGreater(image.count(GOLD, (width - 220, 26, 160, 22), tolerance=8), 40,
