@@ -12,18 +12,6 @@ namespace {
 
 using EnemyOperatives = GameTest;
 
-EnemyOperative BotAt(float x, float z) {
-    return {.id = 1,
-            .slotParity = 0,
-            .x = x,
-            .z = z,
-            .yaw = 0.0f,
-            .hp = 100.0f,
-            .maxHp = 100.0f,
-            .walkPhase = 0.0f,
-            .attackTimer = 0.0f};
-}
-
 TEST_F(EnemyOperatives, EightBotsStandOnARingAroundTheOriginInSpawnOrder) {
     SpawnEnemies(state);
     ASSERT_EQ(state.enemies.size(), 8u);

@@ -12,20 +12,6 @@
 
 namespace {
 
-constexpr float kSixtyFps = 1.0f / 60.0f;  // seconds
-
-EnemyOperative BotAt(float x, float z, float hp = 100.0f) {
-    return {.id = 1,
-            .slotParity = 0,
-            .x = x,
-            .z = z,
-            .yaw = 0.0f,
-            .hp = hp,
-            .maxHp = 100.0f,
-            .walkPhase = 0.0f,
-            .attackTimer = 0.0f};
-}
-
 class Gunfire : public GameTest {
 protected:
     void SetUp() override {

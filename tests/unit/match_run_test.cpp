@@ -34,20 +34,6 @@ bool Finite(float v) {
     return std::isfinite(v);
 }
 
-EnemyOperative BotAt(float x, float z, float hp) {
-    return {.id = 1,
-            .slotParity = 0,
-            .x = x,
-            .z = z,
-            .yaw = 0.0f,
-            .hp = hp,
-            .maxHp = 100.0f,
-            .walkPhase = 0.0f,
-            .attackTimer = 0.0f};
-}
-
-constexpr float kSixtyFps = 1.0f / 60.0f;  // seconds
-
 // Mouse look and fire wait for the studio to close; the clock, the keys, the blocks and the bots do not.
 TEST_F(MatchRun, TheStudioPausesOnlyTheLookAndTheGun) {
     state.studioOpen = true;

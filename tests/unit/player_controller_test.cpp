@@ -14,8 +14,6 @@ namespace {
 
 using PlayerController = GameTest;
 
-constexpr float kSixtyFps = 1.0f / 60.0f;  // seconds
-
 TEST_F(PlayerController, ClockCountsDownToZeroAndReportsTheEnd) {
     struct Case {
         float timeLeft;

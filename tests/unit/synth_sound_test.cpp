@@ -22,7 +22,9 @@ struct Effect {
     int silentTail;  // at least this many samples at the end are 0
 };
 
-void PrintTo(const Effect& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const Effect& e, std::ostream* os) {
+    *os << e.name;
+}
 
 const Effect kShot = {"shot", 410.0f, 80.0f, 0.12f, true, 2646, 26};
 const Effect kHit = {"hit", 1200.0f, 1600.0f, 0.06f, false, 1323, 13};
