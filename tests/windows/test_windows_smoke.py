@@ -1,0 +1,145 @@
+"""The Windows edition under Wine: the .exe opens its titled 1280x720 window on the lobby, DEPLOY starts a match,
+and the close button, clicked with the cursor freed by the studio, ends it with status 0.
+
+Wine without a window manager now and then drops an input (the first click after the window maps, a key before
+it has the focus), so each press is repeated until its effect shows, a bounded number of times."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from harness import WINDOW_TITLE, GameSession, XServer, near  # noqa: E402
+
+# The 64-bit loader itself: Debian's `wine` wrapper may look for the 32-bit one first.
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver64"
+PREFIX_READY_MARK = "vorn-prefix-ready"
+PREFIX_BOOT_SECONDS = 240  # a first wineboot takes 12 to 20 s on an idle machine
+WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
+TRIES = 4  # presses of one key or button before its effect is declared missing
+WAIT_PER_TRY_SECONDS = 10
+EXIT_PER_TRY_SECONDS = 15  # closing takes about 2 s under Wine without a window manager
+
+OBJDUMP = "x86_64-w64-mingw32-objdump"  # comes with the MinGW-w64 compilers that build the .exe
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.dll", "msvcrt.dll",
+               "opengl32.dll", "advapi32.dll", "ole32.dll"}  # every Windows has them
+
+WIDTH, HEIGHT = 1280, 720
+BACKDROP = (10, 14, 22)
+DEPLOY_GREEN = (0, 228, 48)
+DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: 360 by 56 at (32, 255)
+ON_DEPLOY = (212, 283)
+FIRST_MAP_SKY = (48, 42, 46)  # the background of map row 0, selected at start
+SKY_BAND = (0, 50, WIDTH, 40)  # above the bots, between the pillars
+STUDIO_PANEL = (14, 18, 28)  # at 95 % over the scene
+IN_STUDIO_PANEL = (425, 90)
+ON_CLOSE_BUTTON = (1250, 28)
+
+
+def wine_env(prefix):
+    # Empty overrides for mscoree and mshtml skip the dialogs that offer to install Mono and Gecko.
+    return {"WINEPREFIX": prefix, "WINEARCH": "win64", "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+def prepared_prefix():
+    """The Wine prefix the test runs in: kept between runs, since booting one takes a while, and booted again when
+    an earlier boot did not finish."""
+    prefix = os.environ.get("VORN_WINEPREFIX") or os.path.join(tempfile.gettempdir(), "vorn-wineprefix")
+    if os.path.exists(os.path.join(prefix, PREFIX_READY_MARK)):
+        return prefix
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(prefix)
+    workdir = tempfile.mkdtemp(prefix="vorn-wineboot-")
+    x = XServer(workdir)
+    try:
+        env = dict(os.environ, DISPLAY=x.display, **wine_env(prefix))
+        subprocess.run([WINE, "wineboot", "--init"], env=env, capture_output=True, timeout=PREFIX_BOOT_SECONDS,
+                       check=True)
+        subprocess.run([WINESERVER, "--wait"], env=env, timeout=PREFIX_BOOT_SECONDS, check=True)
+    finally:
+        x.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+    open(os.path.join(prefix, PREFIX_READY_MARK), "w").close()
+    return prefix
+
+
+def until_seen(game, press, seen, what):
+    """Presses until `seen(screenshot)` holds; returns that screenshot."""
+    for _ in range(TRIES):
+        press()
+        try:
+            return game.wait_for(seen, timeout=WAIT_PER_TRY_SECONDS, message=what)
+        except AssertionError:
+            pass
+    raise AssertionError("%s did not show after %d presses" % (what, TRIES))
+
+
+def sky_shown(image):
+    return image.count(FIRST_MAP_SKY, SKY_BAND) > SKY_BAND[2] * SKY_BAND[3] // 4
+
+
+def studio_shown(image):
+    return near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 12)
+
+
+class WindowsEdition(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.exe = os.environ.get("VORN_WINDOWS_EXE", "")
+        if not os.path.exists(cls.exe):
+            raise AssertionError("no Windows edition at %r: scripts/build-windows builds it" % cls.exe)
+        if not os.path.exists(WINE):
+            raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
+        cls.prefix = prepared_prefix()
+
+    def test_needs_no_dll_beside_it_and_opens_no_console(self):
+        headers = subprocess.run([OBJDUMP, "-p", self.exe], capture_output=True, text=True, check=True).stdout
+        imported = {line.split(":", 1)[1].strip().lower() for line in headers.splitlines() if "DLL Name:" in line}
+        self.assertTrue(imported, "the import table")
+        self.assertLessEqual(imported, SYSTEM_DLLS, "DLLs that are not part of Windows")
+        self.assertIn("(Windows GUI)", headers, "a windowed program, not a console one")
+
+    def test_opens_the_lobby_deploys_and_quits_on_the_close_button_with_status_0(self):
+        # No Wine process of this prefix outlives the test's X server.
+        self.addCleanup(subprocess.run, [WINESERVER, "--kill"], env=dict(os.environ, WINEPREFIX=self.prefix))
+        started = time.monotonic()
+        with GameSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
+                         window_timeout=WINDOW_SECONDS) as game:
+            shown = time.monotonic()
+            self.assertEqual(game.title(), WINDOW_TITLE)
+            self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
+
+            lobby = game.wait_for(lambda img: near(img.pixel(1000, 600), BACKDROP)
+                                  and near(img.pixel(40, 260), DEPLOY_GREEN),
+                                  timeout=WINDOW_SECONDS, message="the lobby")
+            self.assertEqual((lobby.width, lobby.height), (WIDTH, HEIGHT))
+            self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
+            for name, box in {"below the buttons": (0, 320, 420, 400),
+                              "below the operative": (420, 560, 860, 160)}.items():
+                self.assertEqual(lobby.count(BACKDROP, box), box[2] * box[3], "the backdrop " + name)
+
+            until_seen(game, lambda: game.click(*ON_DEPLOY), sky_shown, "the first map's sky after DEPLOY")
+            until_seen(game, lambda: game.key("o"), studio_shown, "the studio after O")
+
+            status = None
+            for _ in range(TRIES):
+                if game.running():
+                    game.click_that_may_quit(*ON_CLOSE_BUTTON)
+                try:
+                    status = game.wait_exit(timeout=EXIT_PER_TRY_SECONDS)
+                    break
+                except subprocess.TimeoutExpired:
+                    pass
+            self.assertEqual(status, 0, "the exit status after a click on the close button")
+            print("windows smoke: window after %.1f s, whole run %.1f s" % (shown - started,
+                                                                           time.monotonic() - started))
+
+
+if __name__ == "__main__":
+    unittest.main()
