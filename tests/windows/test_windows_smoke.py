@@ -15,6 +15,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from harness import WINDOW_TITLE, GameSession, XServer, near  # noqa: E402
+from layout import BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, STUDIO_PANEL, close_button_point  # noqa: E402
 
 # The 64-bit loader itself: Debian's `wine` wrapper may look for the 32-bit one first.
 WINE = "/usr/lib/wine/wine64"
@@ -31,15 +32,10 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.
                "opengl32.dll", "advapi32.dll", "ole32.dll"}  # every Windows has them
 
 WIDTH, HEIGHT = 1280, 720
-BACKDROP = (10, 14, 22)
-DEPLOY_GREEN = (0, 228, 48)
 DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: 360 by 56 at (32, 255)
-ON_DEPLOY = (212, 283)
 FIRST_MAP_SKY = (48, 42, 46)  # the background of map row 0, selected at start
 SKY_BAND = (0, 50, WIDTH, 40)  # above the bots, between the pillars
-STUDIO_PANEL = (14, 18, 28)  # at 95 % over the scene
 IN_STUDIO_PANEL = (425, 90)
-ON_CLOSE_BUTTON = (1250, 28)
 
 
 def wine_env(prefix):
@@ -116,7 +112,7 @@ class WindowsEdition(unittest.TestCase):
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
 
             lobby = game.wait_for(lambda img: near(img.pixel(1000, 600), BACKDROP)
-                                  and near(img.pixel(40, 260), DEPLOY_GREEN),
+                                  and near(img.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN),
                                   timeout=WINDOW_SECONDS, message="the lobby")
             self.assertEqual((lobby.width, lobby.height), (WIDTH, HEIGHT))
             self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
@@ -130,7 +126,7 @@ class WindowsEdition(unittest.TestCase):
             status = None
             for _ in range(TRIES):
                 if game.running():
-                    game.click_that_may_quit(*ON_CLOSE_BUTTON)
+                    game.click_that_may_quit(*close_button_point(WIDTH))
                 try:
                     status = game.wait_exit(timeout=EXIT_PER_TRY_SECONDS)
                     break
