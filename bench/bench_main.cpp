@@ -28,8 +28,10 @@
 
 namespace {
 
-constexpr int kDefaultFramesPerRound = 60;  // short enough that no bot reaches the player within a round
-constexpr int kDefaultRounds = 5;
+// Short rounds, many of them: game and floor take turns often, so that a change in the machine's speed falls
+// on both alike, and the bots walk only a few units in a round.
+constexpr int kDefaultFramesPerRound = 20;
+constexpr int kDefaultRounds = 15;
 constexpr int kWarmUpFrames = 5;  // per scene and kind of frame, before anything is timed or counted
 constexpr std::array<int, 4> kSceneBlockCounts = {0, 100, 1000, 10000};
 constexpr float kBlockSpreadRadius = 130.0f;  // units around the player; the floor ends 140 from the centre
@@ -47,6 +49,8 @@ constexpr int kBareWindowHeight = 720;  // pixels
 constexpr const char* kBareWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
 constexpr Color kBareClearColor = {10, 14, 22, 255};
 
+constexpr long kLargestCount = 1000000;  // of frames, rounds or blocks on the command line
+
 constexpr const char* kStartUpFlag = "--start-up";
 // The child's line: CPU milliseconds, wall milliseconds, then peak RSS in KiB.
 constexpr const char* kStartUpReport = "start-up";
@@ -56,6 +60,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     int framesPerRound = kDefaultFramesPerRound;
     int rounds = kDefaultRounds;
+    int blocks = -1;  // the one scene to measure; every scene when negative
 };
 
 struct SceneFigures {
@@ -340,16 +345,16 @@ void PrintTable(const std::vector<SceneFigures>& scenes, const StartUpFigures& s
                 startUp.gamePeakMib, startUp.barePeakMib, difference, "-", "-", "-", "-", "-");
 }
 
-bool ReadCount(const char* text, int& count) {
+bool ReadCount(const char* text, int& count, long smallest) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > 1000000) return false;
+    if (end == text || *end != '\0' || value < smallest || value > kLargestCount) return false;
     count = static_cast<int>(value);
     return true;
 }
 
 [[noreturn]] void Usage() {
-    std::fputs("usage: vorn_bench [--frames N] [--rounds R]\n", stderr);
+    std::fputs("usage: vorn_bench [--frames N] [--rounds R] [--blocks B]\n", stderr);
     std::exit(2);
 }
 
@@ -362,10 +367,12 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc) Usage();
-        int* target = std::strcmp(argv[i], "--frames") == 0   ? &options.framesPerRound
-                      : std::strcmp(argv[i], "--rounds") == 0 ? &options.rounds
-                                                              : nullptr;
-        if (target == nullptr || !ReadCount(argv[i + 1], *target)) Usage();
+        const bool read = std::strcmp(argv[i], "--frames") == 0
+                              ? ReadCount(argv[i + 1], options.framesPerRound, 1)
+                          : std::strcmp(argv[i], "--rounds") == 0 ? ReadCount(argv[i + 1], options.rounds, 1)
+                          : std::strcmp(argv[i], "--blocks") == 0 ? ReadCount(argv[i + 1], options.blocks, 0)
+                                                                  : false;
+        if (!read) Usage();
     }
 
     SetTraceLogLevel(LOG_WARNING);  // the library's start-up report would bury the table
@@ -378,8 +385,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::vector<SceneFigures> scenes;
     for (const int blocks : kSceneBlockCounts) {
-        scenes.push_back(MeasureScene(state, blocks, options));
+        if (options.blocks < 0) scenes.push_back(MeasureScene(state, blocks, options));
     }
+    if (options.blocks >= 0) scenes.push_back(MeasureScene(state, options.blocks, options));
     ShutDown(state);
 
     const StartUpFigures startUp = MeasureStartUp(options);
