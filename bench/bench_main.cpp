@@ -69,6 +69,7 @@ struct SceneFigures {
     double floorMs;              // median CPU time of the same primitives replayed
     double gameWallMs;           // median wall time of a match frame
     double floorWallMs;          // median wall time of a floor frame
+    double ratio;                // game/floor: the median over the rounds of their CPU times' ratio
     double updateMs;             // median of the update step alone
     double allocationsPerFrame;  // operator new calls per steady match frame
 };
@@ -120,6 +121,11 @@ double Median(std::vector<double> values) {
     std::nth_element(values.begin(), middle, values.end());
     if (values.size() % 2 == 1) return *middle;
     return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
+}
+
+// The median of the last `count` values.
+double MedianOfLast(const std::vector<double>& values, int count) {
+    return Median(std::vector<double>(values.end() - count, values.end()));
 }
 
 // The process's peak resident set so far, in KiB.
@@ -205,11 +211,13 @@ double MedianUpdateMs(GameState& state, int blocks, float dt, const Options& opt
 
 SceneFigures MeasureScene(GameState& state, int blocks, const Options& options) {
     Deploy(state, blocks);
-    for (int i = 0; i < kWarmUpFrames; i++)
+    for (int i = 0; i < kWarmUpFrames; i++) {
         RunGameFrame(state);
+    }
     const std::vector<Primitive> floorFrame = RecordFloorFrame(state, blocks);
-    for (int i = 0; i < kWarmUpFrames; i++)
+    for (int i = 0; i < kWarmUpFrames; i++) {
         RunFloorFrame(floorFrame);
+    }
 
     FrameTimes game;
     FrameTimes floor;
@@ -219,8 +227,9 @@ SceneFigures MeasureScene(GameState& state, int blocks, const Options& options) 
         times->cpuMs.reserve(samples);
     }
     long long allocations = 0;
+    std::vector<double> roundRatios;
     // Game and floor take turns, each going first every other round, so that a drift of the machine's speed
-    // falls on both alike.
+    // falls on both alike; the ratio is taken round by round, between two runs made close together in time.
     for (int round = 0; round < options.rounds; round++) {
         if (round % 2 == 0) {
             RunGameRound(state, blocks, options.framesPerRound, game, allocations);
@@ -229,12 +238,15 @@ SceneFigures MeasureScene(GameState& state, int blocks, const Options& options) 
             RunFloorRound(floorFrame, options.framesPerRound, floor);
             RunGameRound(state, blocks, options.framesPerRound, game, allocations);
         }
+        roundRatios.push_back(MedianOfLast(game.cpuMs, options.framesPerRound) /
+                              MedianOfLast(floor.cpuMs, options.framesPerRound));
     }
 
     SceneFigures figures = {};
     figures.blocks = blocks;
     figures.gameMs = Median(game.cpuMs);
     figures.floorMs = Median(floor.cpuMs);
+    figures.ratio = Median(roundRatios);
     figures.gameWallMs = Median(game.wallMs);
     figures.floorWallMs = Median(floor.wallMs);
     const float dt =
@@ -333,8 +345,8 @@ void PrintTable(const std::vector<SceneFigures>& scenes, const StartUpFigures& s
         char figure[64];
         std::snprintf(figure, sizeof figure, "match frame CPU ms, %d blocks", s.blocks);
         std::printf("%-32s %9.3f %9.3f %9.2f %9.3f %9.3f %10.5f %8.4f %7.2f\n", figure, s.gameMs, s.floorMs,
-                    s.gameMs / s.floorMs, s.gameWallMs, s.floorWallMs, s.updateMs,
-                    kPercent * s.updateMs / s.gameMs, s.allocationsPerFrame);
+                    s.ratio, s.gameWallMs, s.floorWallMs, s.updateMs, kPercent * s.updateMs / s.gameMs,
+                    s.allocationsPerFrame);
     }
     std::printf("%-32s %9.1f %9.1f %9.2f %9.1f %9.1f %10s %8s %7s\n", "start-up CPU ms to first frame",
                 startUp.gameMs, startUp.bareMs, startUp.gameMs / startUp.bareMs, startUp.gameWallMs,
@@ -393,8 +405,9 @@ int main(int argc, char** argv) {
     const StartUpFigures startUp = MeasureStartUp(options);
     PrintTable(scenes, startUp);
     double worst = 0.0;
-    for (const SceneFigures& s : scenes)
-        worst = std::max(worst, s.gameMs / s.floorMs);
+    for (const SceneFigures& s : scenes) {
+        worst = std::max(worst, s.ratio);
+    }
     std::printf("worst game/floor frame-cost ratio: %.2f\n", worst);
     return 0;
 }
