@@ -184,14 +184,16 @@ std::vector<Primitive> RecordFloorFrame(GameState& state, int blocks) {
 void RunGameRound(GameState& state, int blocks, int frames, FrameTimes& times, long long& allocations) {
     Deploy(state, blocks);
     const long long before = HeapAllocations();
-    for (int i = 0; i < frames; i++)
+    for (int i = 0; i < frames; i++) {
         TimeFrame(times, [&] { RunGameFrame(state); });
+    }
     allocations += HeapAllocations() - before;
 }
 
 void RunFloorRound(const std::vector<Primitive>& floorFrame, int frames, FrameTimes& times) {
-    for (int i = 0; i < frames; i++)
+    for (int i = 0; i < frames; i++) {
         TimeFrame(times, [&] { RunFloorFrame(floorFrame); });
+    }
 }
 
 // The update step alone (clock, player, gunfire, bots, camera), given the step the game frames had.
