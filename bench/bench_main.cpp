@@ -2,10 +2,11 @@
 // vorn_bench: how close the game's match frame comes to raylib's own cost for the very same primitives, how
 // it grows with cover blocks, what the update step costs, and what start-up costs against a bare window.
 //
-//   vorn_bench [--frames N] [--rounds R]
+//   vorn_bench [--frames N] [--rounds R] [--blocks B]
 //
 // Each scene runs R rounds of N game frames and R rounds of N floor frames, interleaved; start-up runs R
 // times for the game and R times for a bare window, each in a child process of its own. Figures are medians.
+// --blocks measures the one scene with B blocks instead of the four. docs/PERFORMANCE.md tells how to read it.
 #include <algorithm>
 #include <array>
 #include <chrono>
