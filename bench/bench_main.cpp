@@ -6,7 +6,8 @@
 //
 // Each scene runs R rounds of N game frames and R rounds of N floor frames, interleaved; start-up runs R
 // times for the game and R times for a bare window, each in a child process of its own. Figures are medians.
-// --blocks measures the one scene with B blocks instead of the four. docs/PERFORMANCE.md tells how to read it.
+// --blocks measures the one scene with B blocks instead of the four. docs/PERFORMANCE.md tells how to read
+// the table.
 #include <algorithm>
 #include <array>
 #include <chrono>
