@@ -64,7 +64,17 @@ bool RunLobbyFrame(GameState& state) {
 
 // Returns false when the close button was clicked.
 bool RunMatchFrame(GameState& state, float rawFrameTime) {
-    const float dt = std::min(rawFrameTime, kLargestFrameStepSeconds);
+    const bool studioShown = UpdateMatch(state, std::min(rawFrameTime, kLargestFrameStepSeconds));
+    BeginDrawing();
+    DrawArenaScene(state);
+    DrawMatchHud(state);
+    if (studioShown) DrawOutfitStudio(state);
+    return !FinishDrawing();
+}
+
+}  // namespace
+
+bool UpdateMatch(GameState& state, float dt) {
     if (AdvanceMatchClock(state, dt)) {
         // Back to the lobby from the next frame on; this one still runs and draws as a match frame.
         state.inLobby = true;
@@ -78,15 +88,8 @@ bool RunMatchFrame(GameState& state, float rawFrameTime) {
     UpdateGunfire(state, dt, studioShown);
     UpdateEnemies(state, dt);
     UpdateMatchCamera(state);
-
-    BeginDrawing();
-    DrawArenaScene(state);
-    DrawMatchHud(state);
-    if (studioShown) DrawOutfitStudio(state);
-    return !FinishDrawing();
+    return studioShown;
 }
-
-}  // namespace
 
 bool RunFrame(GameState& state) {
     if (WindowShouldClose()) return false;
@@ -110,8 +113,6 @@ void StartMatch(GameState& state) {
     state.everDeployed = true;
 }
 
-#ifndef VORN_WITHOUT_MAIN
-
 constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
 constexpr int kWindowWidth = 1280;  // pixels at start
 constexpr int kWindowHeight = 720;  // pixels at start
@@ -133,10 +134,12 @@ extern "C" void glfwTerminate(void);
 
 namespace {
 
+// Left initialised when the display answers: InitWindow's own glfwInit then returns at once instead of
+// connecting to the display a second time, and CloseWindow terminates it.
 bool DisplayCanBeOpened() {
-    if (glfwInit() == 0) return false;
+    if (glfwInit() != 0) return true;
     glfwTerminate();
-    return true;
+    return false;
 }
 
 void ReportWindowFailure() {
@@ -148,30 +151,38 @@ void ReportWindowFailure() {
 
 }  // namespace
 
-int main() {
+bool StartUp(GameState& state) {
     if (!DisplayCanBeOpened()) {
         ReportWindowFailure();
-        return 1;
+        return false;
     }
     SetConfigFlags(kWindowFlags);
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
     if (!IsWindowReady()) {
         ReportWindowFailure();
-        return 1;
+        return false;
     }
     SetExitKey(kNoExitKey);
     InitAudioDevice();
-
-    GameState state;  // every field at its start-up value but the two sounds
     state.shotSound = MakeSynthSound(kShotStartHz, kShotEndHz, kShotSeconds, true);
     state.hitSound = MakeSynthSound(kHitStartHz, kHitEndHz, kHitSeconds, false);
+    return true;
+}
 
-    while (RunFrame(state)) {
-    }
-
+void ShutDown(GameState& state) {
     CloseAudioDevice();
     CloseWindow();
     ReleaseMatchArrays(state);
+}
+
+#ifndef VORN_WITHOUT_MAIN
+
+int main() {
+    GameState state;  // every field at its start-up value but the two sounds, which StartUp makes
+    if (!StartUp(state)) return 1;
+    while (RunFrame(state)) {
+    }
+    ShutDown(state);
     return 0;
 }
 

@@ -4,9 +4,20 @@
 
 struct GameState;
 
+// Opens the window and the audio device and makes the two sounds into `state`. False, after one line on
+// stderr, when the window cannot be opened.
+bool StartUp(GameState& state);
+
+// Closes the audio device and the window, then gives back the storage of the match arrays.
+void ShutDown(GameState& state);
+
 // Runs one frame: the shell's keys, then a lobby frame or a match frame. False when the program should shut
 // down (a close request, or a click on the close button after the frame was presented).
 bool RunFrame(GameState& state);
+
+// The update half of a match frame, everything before drawing: the clock and the end of the match, the
+// player, a block on Q, the gun keys, gunfire, the bots and the camera. Returns the frame's studioShown.
+bool UpdateMatch(GameState& state, float dt);
 
 // The deploy action of the lobby's DEPLOY button: resets the match values, spawns the bots, captures the
 // cursor.

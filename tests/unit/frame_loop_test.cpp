@@ -5,10 +5,32 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "match/cover_blocks.h"
 
 namespace {
 
 using FrameLoop = GameTest;
+
+TEST_F(FrameLoop, StartUpOpensTheWindowThenMakesTheShotAndTheHitSoundIntoTheState) {
+    raylib.screenWidth = 0;
+    raylib.screenHeight = 0;
+    ASSERT_TRUE(StartUp(state));
+    EXPECT_EQ(raylib.screenWidth, 1280);
+    EXPECT_EQ(raylib.screenHeight, 720);
+    ASSERT_EQ(raylib.loadedWaves.size(), 2u);
+    EXPECT_EQ(raylib.loadedWaves[0].size(), 2646u);  // the shot, 0.12 s
+    EXPECT_EQ(raylib.loadedWaves[1].size(), 1323u);  // the hit, 0.06 s
+    EXPECT_EQ(state.shotSound.frameCount, 2646u);
+    EXPECT_EQ(state.hitSound.frameCount, 1323u);
+}
+
+TEST_F(FrameLoop, ShutDownGivesBackTheStorageOfTheBotsAndTheBlocks) {
+    StartMatch(state);
+    PlaceCoverBlock(state);
+    ShutDown(state);
+    EXPECT_EQ(state.enemies.capacity(), 0u);
+    EXPECT_EQ(state.coverBlocks.capacity(), 0u);
+}
 
 TEST_F(FrameLoop, CloseRequestEndsTheLoopBeforeAnyDrawing) {
     raylib.closeRequested = true;
