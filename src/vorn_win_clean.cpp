@@ -164,9 +164,13 @@ bool StartUp(GameState& state) {
     }
     SetExitKey(kNoExitKey);
     InitAudioDevice();
+    MakeGameSounds(state);
+    return true;
+}
+
+void MakeGameSounds(GameState& state) {
     state.shotSound = MakeSynthSound(kShotStartHz, kShotEndHz, kShotSeconds, true);
     state.hitSound = MakeSynthSound(kHitStartHz, kHitEndHz, kHitSeconds, false);
-    return true;
 }
 
 void ShutDown(GameState& state) {

@@ -8,6 +8,9 @@ struct GameState;
 // stderr, when the window cannot be opened.
 bool StartUp(GameState& state);
 
+// Makes the shot and the hit sound into `state`; part of StartUp.
+void MakeGameSounds(GameState& state);
+
 // Closes the audio device and the window, then gives back the storage of the match arrays.
 void ShutDown(GameState& state);
 

@@ -85,6 +85,12 @@ int RaylibDouble::CountEvents(WindowCall call) const {
         std::count_if(events.begin(), events.end(), [call](const WindowEvent& e) { return e.call == call; }));
 }
 
+int RaylibDouble::TimesPlayed(const Sound& sound) const {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&sound](const WindowEvent& e) {
+        return e.call == WindowCall::PlaySound && e.sound == sound.stream.buffer;
+    }));
+}
+
 std::vector<DrawCall> RaylibDouble::DrawsOf(DrawKind kind) const {
     std::vector<DrawCall> found;
     std::copy_if(draws.begin(), draws.end(), std::back_inserter(found),

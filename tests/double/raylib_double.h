@@ -86,6 +86,7 @@ struct RaylibDouble {
     void ClickAt(float x, float y);  // left button pressed this frame at (x, y)
     void ClearRecords();
     int CountEvents(WindowCall call) const;
+    int TimesPlayed(const Sound& sound) const;
     std::vector<DrawCall> DrawsOf(DrawKind kind) const;
     const DrawCall* FindText(const std::string& text) const;
 };

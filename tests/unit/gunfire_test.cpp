@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "audio/synth_sound.h"
 #include "game_fixture.h"
+#include "vorn_win_clean.h"
 
 namespace {
 
@@ -16,18 +16,10 @@ class Gunfire : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        state.shotSound = MakeSynthSound(410.0f, 80.0f, 0.12f, true);
-        state.hitSound = MakeSynthSound(1200.0f, 1600.0f, 0.06f, false);
+        MakeGameSounds(state);
         state.inLobby = false;
         state.pitch = 0.0f;
         raylib.ClearRecords();
-    }
-
-    int Played(const Sound& sound) const {
-        int count = 0;
-        for (const WindowEvent& e : raylib.events)
-            if (e.call == WindowCall::PlaySound && e.sound == sound.stream.buffer) count++;
-        return count;
     }
 };
 
@@ -52,9 +44,9 @@ TEST_F(Gunfire, HeldButtonFiresOnWholeFramesOfTheInterval) {
         raylib.mouseDown[MOUSE_BUTTON_LEFT] = true;
         std::vector<int> shotFrames;
         for (int frame = 0; frame < 30; frame++) {
-            const int before = Played(state.shotSound);
+            const int before = raylib.TimesPlayed(state.shotSound);
             UpdateGunfire(state, kSixtyFps, false);
-            if (Played(state.shotSound) > before) shotFrames.push_back(frame);
+            if (raylib.TimesPlayed(state.shotSound) > before) shotFrames.push_back(frame);
         }
         EXPECT_EQ(shotFrames, c.shotFrames) << "row " << c.gunIndex;
     }
@@ -80,7 +72,7 @@ TEST_F(Gunfire, StudioShownHoldsFireButTheTimersRunOn) {
     raylib.mouseDown[MOUSE_BUTTON_LEFT] = true;
     for (int frame = 0; frame < 10; frame++)
         UpdateGunfire(state, kSixtyFps, true);
-    EXPECT_EQ(Played(state.shotSound), 0);
+    EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 0);
     EXPECT_LE(state.fireCooldown, 0.0f);
     EXPECT_LE(state.muzzleFlashTime, 0.0f);
 }
@@ -89,8 +81,8 @@ TEST_F(Gunfire, AMissStillSetsTheCooldownSoundsRecoilsAndFlashes) {
     state.gunIndex = 8;
     FireShot(state);  // no bots at all
     EXPECT_FLOAT_EQ(state.fireCooldown, 0.36f);
-    EXPECT_EQ(Played(state.shotSound), 1);
-    EXPECT_EQ(Played(state.hitSound), 0);
+    EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 1);
+    EXPECT_EQ(raylib.TimesPlayed(state.hitSound), 0);
     EXPECT_FLOAT_EQ(state.pitch, 0.055f);
     EXPECT_FLOAT_EQ(state.muzzleFlashTime, 0.07f);
 
@@ -125,7 +117,7 @@ TEST_F(Gunfire, TheFirstBotInArrayOrderIsHitNotTheNearest) {
     EXPECT_FLOAT_EQ(state.enemies[0].hp, 66.0f);
     EXPECT_FLOAT_EQ(state.enemies[1].hp, 100.0f);
     EXPECT_FLOAT_EQ(state.enemies[2].hp, 100.0f);
-    EXPECT_EQ(Played(state.hitSound), 1);
+    EXPECT_EQ(raylib.TimesPlayed(state.hitSound), 1);
 }
 
 TEST_F(Gunfire, ADeadBotInTheConeIsPassedOver) {
@@ -203,7 +195,7 @@ TEST_F(Gunfire, AKillPaysAndPutsTheBotBackAtAnAngleOfTheKillCount) {
         EXPECT_FLOAT_EQ(bot.hp, 100.0f);
         EXPECT_FLOAT_EQ(bot.attackTimer, 0.3f) << "a put-back bot keeps the rest of its timer";
     }
-    EXPECT_EQ(Played(state.hitSound), 2);
+    EXPECT_EQ(raylib.TimesPlayed(state.hitSound), 2);
 }
 
 }  // namespace

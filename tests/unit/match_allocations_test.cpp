@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <new>
 
-#include "audio/synth_sound.h"
 #include "counting_heap.h"
 #include "game_state.h"
 #include "match_script.h"
@@ -20,8 +19,7 @@ TEST(MatchAllocations, SteadyMatchFramesWithoutQAllocateNothing) {
     ResetDouble();
     RaylibDouble& raylib = Double();
     GameState state;
-    state.shotSound = MakeSynthSound(410.0f, 80.0f, 0.12f, true);
-    state.hitSound = MakeSynthSound(1200.0f, 1600.0f, 0.06f, false);
+    MakeGameSounds(state);
     StartMatch(state);
     raylib.recording = false;  // the double's records would be the test's allocations, not the game's
     raylib.frameTime = 1.0f / 60.0f;

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "audio/synth_sound.h"
 #include "game_fixture.h"
 #include "match_script.h"
 #include "vorn_win_clean.h"
@@ -16,17 +15,9 @@ class MatchRun : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        state.shotSound = MakeSynthSound(410.0f, 80.0f, 0.12f, true);
-        state.hitSound = MakeSynthSound(1200.0f, 1600.0f, 0.06f, false);
+        MakeGameSounds(state);
         StartMatch(state);
         raylib.ClearRecords();
-    }
-
-    int Played(const Sound& sound) const {
-        int count = 0;
-        for (const WindowEvent& e : raylib.events)
-            if (e.call == WindowCall::PlaySound && e.sound == sound.stream.buffer) count++;
-        return count;
     }
 };
 
@@ -49,7 +40,7 @@ TEST_F(MatchRun, TheStudioPausesOnlyTheLookAndTheGun) {
 
     EXPECT_EQ(state.yaw, 0.0f);
     EXPECT_EQ(state.pitch, 0.0f);
-    EXPECT_EQ(Played(state.shotSound), 0);
+    EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 0);
     EXPECT_GT(state.playerPos.z, 6.0f);
     EXPECT_GT(state.playerPos.y, 0.0f);
     EXPECT_EQ(state.gunIndex, 7);
@@ -72,7 +63,7 @@ TEST_F(MatchRun, EachStepSeesTheFrameStepsBeforeIt) {
 
     ASSERT_EQ(state.coverBlocks.size(), 1u);
     EXPECT_NEAR(state.coverBlocks[0].position.x, 3.2f, 1e-4f) << "placed along this frame's heading";
-    EXPECT_EQ(Played(state.hitSound), 1);
+    EXPECT_EQ(raylib.TimesPlayed(state.hitSound), 1);
     EXPECT_FLOAT_EQ(state.enemies[0].hp, 12.0f) << "hit by the Desert Eagle picked in this frame";
 }
 
