@@ -46,3 +46,19 @@ inline void ExpectText(const DrawCall& call, const ExpectedText& expected) {
     EXPECT_EQ(call.fontSize, expected.fontSize);
     EXPECT_EQ(Rgba(call.color), Rgba(expected.color));
 }
+
+// A filled rectangle with its label drawn over it: a lobby button, a studio row.
+struct ExpectedButton {
+    Rectangle area;
+    Color fill;
+    ExpectedText label;
+};
+
+// `fill` and `label` are the two calls that draw the button, in that order.
+inline void ExpectButton(const DrawCall& fill, const DrawCall& label, const ExpectedButton& expected) {
+    SCOPED_TRACE(expected.label.text);
+    ASSERT_EQ(fill.kind, DrawKind::Rectangle);
+    ExpectRect(fill.rect, expected.area);
+    EXPECT_EQ(Rgba(fill.color), Rgba(expected.fill));
+    ExpectText(label, expected.label);
+}

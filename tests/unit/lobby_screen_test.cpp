@@ -28,12 +28,7 @@ TEST_F(LobbyScreen, DrawsTitleCounterAndEachButtonUnderItsLabel) {
     ASSERT_EQ(d.size(), 10u);
     ExpectText(d[0], {"VORN ROYALE v1.10 // WINDOWS", 32, 24, 30, {102, 191, 255, 255}});
     ExpectText(d[1], {"LODS: 475", 1280 - 220, 26, 22, {255, 203, 0, 255}});
-    struct Button {
-        Rectangle area;
-        Color fill;
-        ExpectedText label;
-    };
-    const Button buttons[] = {
+    const ExpectedButton buttons[] = {
         {{32, 85, 360, 42}, {22, 30, 46, 255}, {"MAP: ARCTIC BLACKSITE", 46, 97, 17, {255, 255, 255, 255}}},
         {{32, 138, 360, 42}, {22, 30, 46, 255}, {"GUN: S&W .44 MAGNUM", 46, 150, 17, {102, 191, 255, 255}}},
         {{32, 191, 360, 42},
@@ -41,13 +36,8 @@ TEST_F(LobbyScreen, DrawsTitleCounterAndEachButtonUnderItsLabel) {
          {"CUSTOMIZE OUTFIT / SKIRT [O]", 46, 203, 17, {255, 203, 0, 255}}},
         {{32, 255, 360, 56}, {0, 228, 48, 255}, {"DEPLOY MATCH (15:00)", 88, 272, 20, {0, 0, 0, 255}}},
     };
-    for (int i = 0; i < 4; i++) {
-        const DrawCall& fill = d[2 + 2 * i];
-        ASSERT_EQ(fill.kind, DrawKind::Rectangle);
-        ExpectRect(fill.rect, buttons[i].area);
-        EXPECT_EQ(Rgba(fill.color), Rgba(buttons[i].fill));
-        ExpectText(d[3 + 2 * i], buttons[i].label);
-    }
+    for (int i = 0; i < 4; i++)
+        ExpectButton(d[2 + 2 * i], d[3 + 2 * i], buttons[i]);
 }
 
 TEST_F(LobbyScreen, LodsCounterKeepsItsDistanceFromTheRightEdgeAndNothingElseMoves) {

@@ -32,13 +32,8 @@ TEST_F(OutfitStudio, DrawsThePanelThenEachRowUnderItsText) {
     ExpectRect(d[1].rect, {420, 85, 420, 390});
     EXPECT_EQ(Rgba(d[1].color), Rgba({255, 203, 0, 255}));
     ExpectText(d[2], {"v1.10 OUTFIT STUDIO [O]", 440, 102, 22, {255, 203, 0, 255}});
-    struct Row {
-        Rectangle area;
-        Color fill;
-        ExpectedText text;
-    };
     constexpr Color kRowFill = {24, 32, 48, 255};
-    const Row rows[] = {
+    const ExpectedButton rows[] = {
         {{440, 145, 380, 38}, kRowFill, {"BODY: MALE", 455, 155, 16, {255, 255, 255, 255}}},
         {{440, 193, 380, 38}, kRowFill, {"CYCLE SHIRT COLOR", 455, 203, 16, {102, 191, 255, 255}}},
         {{440, 241, 380, 38}, kRowFill, {"BOTTOM: PANTS", 455, 251, 16, {0, 158, 47, 255}}},
@@ -46,13 +41,8 @@ TEST_F(OutfitStudio, DrawsThePanelThenEachRowUnderItsText) {
         {{440, 337, 380, 38}, kRowFill, {"CYCLE BACKPACK COLOR", 455, 347, 16, {255, 0, 255, 255}}},
         {{440, 405, 380, 46}, {0, 228, 48, 255}, {"DONE [O]", 585, 418, 18, {0, 0, 0, 255}}},
     };
-    for (int i = 0; i < 6; i++) {
-        const DrawCall& fill = d[3 + 2 * i];
-        ASSERT_EQ(fill.kind, DrawKind::Rectangle);
-        ExpectRect(fill.rect, rows[i].area);
-        EXPECT_EQ(Rgba(fill.color), Rgba(rows[i].fill));
-        ExpectText(d[4 + 2 * i], rows[i].text);
-    }
+    for (int i = 0; i < 6; i++)
+        ExpectButton(d[3 + 2 * i], d[4 + 2 * i], rows[i]);
 }
 
 TEST_F(OutfitStudio, BodyAndBottomRowsNameTheCurrentChoice) {
