@@ -4,6 +4,10 @@
 #   3. the upstream 5.5 release archive, checked against its SHA-256.
 # VORN_RAYLIB_ORIGIN says which one served; the configure output says it too.
 # A cross build (the Windows edition) skips the installed package: a Linux raylib cannot serve it.
+#
+# raylib built from source here keeps none of its own hotkeys: by default F12 writes a screenshot and Ctrl+F12
+# records a GIF into the working folder, behind the game's back, and the game writes no file. An installed
+# raylib keeps the options it was built with: configure warns when it still carries the screenshot hotkey.
 
 set(VORN_RAYLIB_CRATE_VERSION "5.5.1")
 set(VORN_RAYLIB_ARCHIVE_URL "https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz")
@@ -14,9 +18,29 @@ option(VORN_USE_INSTALLED_RAYLIB "Use an installed raylib when one is found" ON)
 function(vorn_add_raylib_source source_dir)
     set(BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
     set(PLATFORM "Desktop" CACHE STRING "" FORCE)
-    set(CUSTOMIZE_BUILD OFF CACHE BOOL "" FORCE)
     set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
+    # Every other option keeps raylib's default (its config.h), read by its own CMake.
+    set(CUSTOMIZE_BUILD ON CACHE BOOL "" FORCE)
+    set(SUPPORT_SCREEN_CAPTURE OFF CACHE BOOL "F12 writes screenshot000.png" FORCE)
+    set(SUPPORT_GIF_RECORDING OFF CACHE BOOL "Ctrl+F12 records screenrec000.gif" FORCE)
     add_subdirectory("${source_dir}" "${CMAKE_BINARY_DIR}/raylib" EXCLUDE_FROM_ALL SYSTEM)
+endfunction()
+
+# The library file of an installed raylib still holds the name its F12 hotkey gives a screenshot when it was
+# built with that hotkey.
+function(vorn_warn_of_raylib_hotkeys)
+    foreach(property IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_NOCONFIG)
+        get_target_property(library raylib ${property})
+        if(library AND EXISTS "${library}")
+            file(STRINGS "${library}" hotkey_names REGEX "screenshot%03i\\.png" LIMIT_COUNT 1)
+            if(hotkey_names)
+                message(WARNING "raylib: the installed raylib (${library}) was built with its screenshot hotkeys: "
+                    "in the game F12 would write screenshot000.png and Ctrl+F12 a GIF into the working folder. "
+                    "Configure with -DVORN_USE_INSTALLED_RAYLIB=OFF to build raylib without them.")
+            endif()
+            return()
+        endif()
+    endforeach()
 endfunction()
 
 # 1. An installed raylib.
@@ -24,6 +48,7 @@ if(VORN_USE_INSTALLED_RAYLIB AND NOT CMAKE_CROSSCOMPILING)
     find_package(raylib 5.5 CONFIG QUIET)
     if(raylib_FOUND AND TARGET raylib)
         set(VORN_RAYLIB_ORIGIN "installed package (${raylib_DIR})")
+        vorn_warn_of_raylib_hotkeys()
     endif()
 endif()
 
