@@ -127,19 +127,51 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
-// The windowing library that raylib carries; asked before InitWindow, which crashes instead of failing when
-// the display cannot be opened.
-extern "C" int glfwInit(void);
-extern "C" void glfwTerminate(void);
+// The windowing library that raylib carries. InitWindow crashes instead of failing when the display cannot be
+// opened or gives no OpenGL 3.3 context, so start-up asks it first, with the window hints raylib will use.
+extern "C" {
+struct GLFWwindow;
+int glfwInit(void);
+void glfwTerminate(void);
+void glfwDefaultWindowHints(void);
+void glfwWindowHint(int hint, int value);
+GLFWwindow* glfwCreateWindow(int width, int height, const char* title, void* monitor, GLFWwindow* share);
+void glfwDestroyWindow(GLFWwindow* window);
+}
+
+// The values of the GLFW 3 hints the probe sets, as its header gives them.
+constexpr int kGlfwVisible = 0x00020004;
+constexpr int kGlfwSamples = 0x0002100D;
+constexpr int kGlfwContextVersionMajor = 0x00022002;
+constexpr int kGlfwContextVersionMinor = 0x00022003;
+constexpr int kGlfwOpenGlForwardCompat = 0x00022006;
+constexpr int kGlfwOpenGlProfile = 0x00022008;
+constexpr int kGlfwOpenGlCoreProfile = 0x00032001;
+
+constexpr int kProbeMultisamples = 4;  // samples per pixel: the window's multisampling hint
+constexpr int kProbeSizePixels = 1;
 
 namespace {
 
-// Left initialised when the display answers: InitWindow's own glfwInit then returns at once instead of
-// connecting to the display a second time, and CloseWindow terminates it.
-bool DisplayCanBeOpened() {
-    if (glfwInit() != 0) return true;
-    glfwTerminate();
-    return false;
+// A hidden window with the context raylib asks for: an OpenGL 3.3 core profile with the 4x multisampling hint.
+// GLFW is left initialised when the display answers, so InitWindow's own glfwInit returns at once instead of
+// connecting to the display a second time; CloseWindow terminates it.
+bool DisplayOffersTheGameContext() {
+    if (glfwInit() == 0) return false;
+    glfwDefaultWindowHints();
+    glfwWindowHint(kGlfwVisible, 0);
+    glfwWindowHint(kGlfwSamples, kProbeMultisamples);
+    glfwWindowHint(kGlfwContextVersionMajor, 3);
+    glfwWindowHint(kGlfwContextVersionMinor, 3);
+    glfwWindowHint(kGlfwOpenGlProfile, kGlfwOpenGlCoreProfile);
+    glfwWindowHint(kGlfwOpenGlForwardCompat, 0);
+    GLFWwindow* probe = glfwCreateWindow(kProbeSizePixels, kProbeSizePixels, "", nullptr, nullptr);
+    if (probe == nullptr) {
+        glfwTerminate();
+        return false;
+    }
+    glfwDestroyWindow(probe);
+    return true;
 }
 
 void ReportWindowFailure() {
@@ -152,7 +184,7 @@ void ReportWindowFailure() {
 }  // namespace
 
 bool StartUp(GameState& state) {
-    if (!DisplayCanBeOpened()) {
+    if (!DisplayOffersTheGameContext()) {
         ReportWindowFailure();
         return false;
     }

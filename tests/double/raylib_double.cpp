@@ -91,6 +91,14 @@ int RaylibDouble::TimesPlayed(const Sound& sound) const {
     }));
 }
 
+std::vector<WindowCall> RaylibDouble::CallsOf(std::initializer_list<WindowCall> calls) const {
+    std::vector<WindowCall> found;
+    for (const WindowEvent& e : events) {
+        if (std::find(calls.begin(), calls.end(), e.call) != calls.end()) found.push_back(e.call);
+    }
+    return found;
+}
+
 std::vector<DrawCall> RaylibDouble::DrawsOf(DrawKind kind) const {
     std::vector<DrawCall> found;
     std::copy_if(draws.begin(), draws.end(), std::back_inserter(found),
@@ -108,22 +116,42 @@ const DrawCall* RaylibDouble::FindText(const std::string& text) const {
 
 extern "C" {
 
-// The windowing library's start and stop, which the game's start-up asks before raylib opens the window.
+// The windowing library, which the game's start-up asks for a context before raylib opens the window.
+struct GLFWwindow;
 int glfwInit(void) {
     return 1;
 }
 void glfwTerminate(void) {}
+void glfwDefaultWindowHints(void) {}
+void glfwWindowHint(int, int) {}
+GLFWwindow* glfwCreateWindow(int, int, const char*, void*, GLFWwindow*) {
+    RecordEvent(WindowCall::ProbeContext);
+    // Never dereferenced: only told apart from null.
+    return Instance().openGlAvailable ? reinterpret_cast<GLFWwindow*>(&Instance()) : nullptr;
+}
+void glfwDestroyWindow(GLFWwindow*) {}
 
-void SetConfigFlags(unsigned int) {}
-void InitWindow(int width, int height, const char*) {
-    Instance().screenWidth = width;
-    Instance().screenHeight = height;
+void SetConfigFlags(unsigned int flags) {
+    Instance().configFlags = flags;
+    RecordEvent(WindowCall::SetConfigFlags);
+}
+void InitWindow(int width, int height, const char* title) {
+    RaylibDouble& d = Instance();
+    d.screenWidth = width;
+    d.screenHeight = height;
+    d.windowTitle = title;
+    RecordEvent(WindowCall::InitWindow);
 }
 bool IsWindowReady(void) {
     return true;
 }
-void CloseWindow(void) {}
-void SetExitKey(int) {}
+void CloseWindow(void) {
+    RecordEvent(WindowCall::CloseWindow);
+}
+void SetExitKey(int key) {
+    Instance().exitKey = key;
+    RecordEvent(WindowCall::SetExitKey);
+}
 bool WindowShouldClose(void) {
     return Instance().closeRequested;
 }
@@ -305,8 +333,12 @@ void MemFree(void* ptr) {
 
 // ---- raylib: audio ----
 
-void InitAudioDevice(void) {}
-void CloseAudioDevice(void) {}
+void InitAudioDevice(void) {
+    RecordEvent(WindowCall::InitAudioDevice);
+}
+void CloseAudioDevice(void) {
+    RecordEvent(WindowCall::CloseAudioDevice);
+}
 bool IsAudioDeviceReady(void) {
     return true;
 }

@@ -3,6 +3,7 @@
 // input is scripted frame by frame, and draw calls, sounds and window calls are recorded.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ struct DrawCall {
 
 // The window, input and audio calls that are not drawing, in the order they were made.
 enum class WindowCall {
+    ProbeContext,  // the windowing library asked for a hidden window with an OpenGL context
+    SetConfigFlags,
+    InitWindow,
+    SetExitKey,
+    InitAudioDevice,
+    CloseAudioDevice,
+    CloseWindow,
     BeginDrawing,
     EndDrawing,
     EnableCursor,
@@ -68,8 +76,14 @@ struct RaylibDouble {
     int screenHeight = 720;
     bool fullscreen = false;
     bool cursorHidden = false;
+    bool openGlAvailable = true;  // whether the display gives the OpenGL context the game asks for
     int randomValue = 0;      // what GetRandomValue returns, clamped to its range
     bool randomSweep = true;  // when true, GetRandomValue walks through its range instead
+
+    // What start-up asked of the window: its flags, title and exit key (raylib's default exit key is Esc).
+    unsigned int configFlags = 0;
+    std::string windowTitle;
+    int exitKey = KEY_ESCAPE;
 
     // Records. With recording off nothing is stored, so the double itself never allocates.
     bool recording = true;
@@ -86,6 +100,7 @@ struct RaylibDouble {
     void ClickAt(float x, float y);  // left button pressed this frame at (x, y)
     void ClearRecords();
     int CountEvents(WindowCall call) const;
+    std::vector<WindowCall> CallsOf(std::initializer_list<WindowCall> calls) const;  // those calls, in order
     int TimesPlayed(const Sound& sound) const;
     std::vector<DrawCall> DrawsOf(DrawKind kind) const;
     const DrawCall* FindText(const std::string& text) const;

@@ -107,10 +107,12 @@ def near(actual, expected, tolerance=2):
 class XServer:
     """An Xvfb server on a display number of its own."""
 
-    def __init__(self, workdir, size="1920x1080x24"):
+    def __init__(self, workdir, size="1920x1080x24", extra_args=()):
+        """`extra_args` go to Xvfb as they are, for instance ("-extension", "GLX") for a server without OpenGL."""
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp", "-noreset",
+             *extra_args],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=open(os.path.join(workdir, "xvfb.log"), "wb"))
         os.close(write_fd)
         with os.fdopen(read_fd) as r:

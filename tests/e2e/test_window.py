@@ -1,10 +1,11 @@
-"""The window: its title and size, a close request, and a clean failure without a display."""
+"""The window: its title and size, a close request, and a clean failure without a display or without OpenGL 3.3."""
 
 import os
 import subprocess
+import tempfile
 import unittest
 
-from harness import WINDOW_TITLE, GameSession, game_binary
+from harness import WINDOW_TITLE, GameSession, XServer, game_binary
 
 
 class Window(unittest.TestCase):
@@ -17,15 +18,28 @@ class Window(unittest.TestCase):
             game.close_request()
             self.assertEqual(game.wait_exit(), 0)
 
-    def test_without_a_display_it_says_why_in_one_line_and_fails(self):
-        env = dict(os.environ, DISPLAY=":4095")  # no server listens there
-        result = subprocess.run([game_binary()], env=env, capture_output=True, text=True, timeout=30)
-        self.assertGreater(result.returncode, 0, "a failure must not be reported as success, nor be a crash")
-        lines = result.stderr.strip().splitlines()
-        self.assertEqual(len(lines), 1, result.stderr)
-        self.assertIn("could not open the game window", lines[0])
-        self.assertIn("DISPLAY", lines[0])
-
+    def test_without_a_usable_display_it_says_why_in_one_line_and_fails(self):
+        # Each a display the window cannot open on: none at all, an X server without OpenGL (no GLX), and one
+        # whose OpenGL stops at 2.1, below the 3.3 the game draws with.
+        cases = [("no X server", None, {"DISPLAY": ":4095"}),
+                 ("no GLX", ("-extension", "GLX"), {}),
+                 ("OpenGL 2.1 only", (), {"MESA_GL_VERSION_OVERRIDE": "2.1"})]
+        for name, xvfb_args, env in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as workdir:
+                x = XServer(workdir, extra_args=xvfb_args) if xvfb_args is not None else None
+                try:
+                    run_env = dict(os.environ, **({"DISPLAY": x.display} if x else {}), **env)
+                    result = subprocess.run([game_binary()], env=run_env, cwd=workdir, capture_output=True,
+                                            text=True, timeout=60)
+                finally:
+                    if x:
+                        x.stop()
+                self.assertEqual(result.returncode, 1, "status 1, not success and not a signal: "
+                                 + result.stderr)
+                lines = result.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn("could not open the game window", lines[0])
+                self.assertIn("OpenGL 3.3", lines[0])
 
 if __name__ == "__main__":
     unittest.main()

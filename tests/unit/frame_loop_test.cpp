@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game_fixture.h"
 #include "match/cover_blocks.h"
 
@@ -11,12 +15,18 @@ namespace {
 
 using FrameLoop = GameTest;
 
-TEST_F(FrameLoop, StartUpOpensTheWindowThenMakesTheShotAndTheHitSoundIntoTheState) {
+TEST_F(FrameLoop, StartUpOpensTheResizableMultisampledWindowWithoutAnExitKeyThenMakesTheTwoSounds) {
     raylib.screenWidth = 0;
     raylib.screenHeight = 0;
     ASSERT_TRUE(StartUp(state));
+    EXPECT_EQ(raylib.configFlags, 0x24u) << "4x multisampling hint and a resizable window";
     EXPECT_EQ(raylib.screenWidth, 1280);
     EXPECT_EQ(raylib.screenHeight, 720);
+    EXPECT_EQ(raylib.windowTitle, "VORN ROYALE v1.10 // WINDOWS EDITION");
+    EXPECT_EQ(raylib.exitKey, 0) << "Esc must not close the window";
+    using enum WindowCall;
+    EXPECT_EQ(raylib.CallsOf({ProbeContext, SetConfigFlags, InitWindow, SetExitKey, InitAudioDevice}),
+              (std::vector{ProbeContext, SetConfigFlags, InitWindow, SetExitKey, InitAudioDevice}));
     ASSERT_EQ(raylib.loadedWaves.size(), 2u);
     EXPECT_EQ(raylib.loadedWaves[0].size(), 2646u);  // the shot, 0.12 s
     EXPECT_EQ(raylib.loadedWaves[1].size(), 1323u);  // the hit, 0.06 s
@@ -24,10 +34,23 @@ TEST_F(FrameLoop, StartUpOpensTheWindowThenMakesTheShotAndTheHitSoundIntoTheStat
     EXPECT_EQ(state.hitSound.frameCount, 1323u);
 }
 
-TEST_F(FrameLoop, ShutDownGivesBackTheStorageOfTheBotsAndTheBlocks) {
+TEST_F(FrameLoop, StartUpWithoutTheOpenGlContextFailsBeforeRaylibOpensTheWindow) {
+    raylib.openGlAvailable = false;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(StartUp(state));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("could not open the game window"), std::string::npos) << said;
+    EXPECT_EQ(raylib.CountEvents(WindowCall::InitWindow), 0) << "raylib crashes without the context";
+    EXPECT_EQ(raylib.soundsLoaded, 0);
+}
+
+TEST_F(FrameLoop, ShutDownClosesTheAudioDeviceThenTheWindowThenGivesBackTheArrays) {
     StartMatch(state);
     PlaceCoverBlock(state);
     ShutDown(state);
+    EXPECT_EQ(raylib.CallsOf({WindowCall::CloseAudioDevice, WindowCall::CloseWindow}),
+              (std::vector{WindowCall::CloseAudioDevice, WindowCall::CloseWindow}));
     EXPECT_EQ(state.enemies.capacity(), 0u);
     EXPECT_EQ(state.coverBlocks.capacity(), 0u);
 }
@@ -190,6 +213,37 @@ TEST_F(FrameLoop, FirstMatchFrameFollowsTheDeployFrame) {
     EXPECT_FALSE(state.inLobby);
     EXPECT_EQ(raylib.CountEvents(WindowCall::BeginDrawing), 1);
     EXPECT_EQ(raylib.CountEvents(WindowCall::EndDrawing), 1);
+}
+
+// Where a text was drawn in the frame's recording; -1 when it was not.
+int DrawIndexOf(const RaylibDouble& raylib, const std::string& text) {
+    const DrawCall* found = raylib.FindText(text);
+    return found == nullptr ? -1 : static_cast<int>(found - raylib.draws.data());
+}
+
+TEST_F(FrameLoop, TheStudioLiesOverTheScreenItOpensOnAndUnderTheCloseButton) {
+    struct Case {
+        bool inLobby;
+        const char* screenText;  // drawn by the lobby screen or the match HUD
+    };
+    for (const Case c : {Case{true, "VORN ROYALE v1.10 // WINDOWS"}, Case{false, "HP: 100 | KILLS: 0 | LODS: 250"}}) {
+        ResetDouble();
+        GameState s;
+        if (!c.inLobby) StartMatch(s);
+        s.studioOpen = true;
+        raylib.ClearRecords();
+        RunFrame(s);
+        SCOPED_TRACE(c.screenText);
+        const int scene = raylib.draws.empty() || raylib.draws[0].kind != DrawKind::ClearBackground ? -1 : 0;
+        const int screen = DrawIndexOf(raylib, c.screenText);
+        const int studio = DrawIndexOf(raylib, "v1.10 OUTFIT STUDIO [O]");
+        const int closeButton = DrawIndexOf(raylib, "X");
+        EXPECT_EQ(scene, 0) << "the 3D scene clears the frame first";
+        EXPECT_LT(scene, screen);
+        EXPECT_LT(screen, studio);
+        EXPECT_LT(studio, closeButton);
+        EXPECT_EQ(closeButton, static_cast<int>(raylib.draws.size()) - 1) << "the close button is drawn last";
+    }
 }
 
 }  // namespace
