@@ -153,9 +153,9 @@ constexpr int kProbeSizePixels = 1;
 
 namespace {
 
-// A hidden window with the context raylib asks for: an OpenGL 3.3 core profile with the 4x multisampling hint.
-// GLFW is left initialised when the display answers, so InitWindow's own glfwInit returns at once instead of
-// connecting to the display a second time; CloseWindow terminates it.
+// A hidden window with the context raylib asks for: an OpenGL 3.3 core profile with the 4x multisampling
+// hint. GLFW is left initialised when the display answers, so InitWindow's own glfwInit returns at once
+// instead of connecting to the display a second time; CloseWindow terminates it.
 bool DisplayOffersTheGameContext() {
     if (glfwInit() == 0) return false;
     glfwDefaultWindowHints();

@@ -77,8 +77,8 @@ struct RaylibDouble {
     bool fullscreen = false;
     bool cursorHidden = false;
     bool openGlAvailable = true;  // whether the display gives the OpenGL context the game asks for
-    int randomValue = 0;      // what GetRandomValue returns, clamped to its range
-    bool randomSweep = true;  // when true, GetRandomValue walks through its range instead
+    int randomValue = 0;          // what GetRandomValue returns, clamped to its range
+    bool randomSweep = true;      // when true, GetRandomValue walks through its range instead
 
     // What start-up asked of the window: its flags, title and exit key (raylib's default exit key is Esc).
     unsigned int configFlags = 0;

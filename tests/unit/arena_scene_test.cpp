@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
 #include "draw_checks.h"
 #include "game_fixture.h"
+#include "render/operative_model.h"
 #include "render/vector3_ops.h"
 #include "vorn_win_clean.h"
 
@@ -156,6 +158,64 @@ TEST_F(ArenaScene, BlocksThenEveryBotInTheBotOutfitThenThePlayerWithTheFlash) {
     ExpectNear(player[kHead].position, {0.0f, 1.2f + 1.68f, 6.0f});
     EXPECT_EQ(d.back().kind, DrawKind::Sphere);
     EXPECT_EQ(Rgba(d.back().color), Rgba({255, 203, 0, 255})) << "the player's muzzle flash";
+}
+
+// The calls that DrawOperative3D makes for one figure, recorded on their own.
+std::vector<DrawCall> OperativeDrawnWith(float x, float y, float z, float yaw, bool firing, float walkPhase,
+                                         int gunIndex, int bodyType, Color shirt, int bottomStyle,
+                                         Color bottom, Color shoes, Color backpack) {
+    RaylibDouble& raylib = Double();
+    const std::vector<DrawCall> before = raylib.draws;
+    raylib.draws.clear();
+    DrawOperative3D(x, y, z, yaw, firing, walkPhase, gunIndex, bodyType, 0, shirt, bottomStyle, bottom, shoes,
+                    backpack);
+    std::vector<DrawCall> figure = raylib.draws;
+    raylib.draws = before;
+    return figure;
+}
+
+void ExpectSameFigure(const DrawCall* drawn, const std::vector<DrawCall>& expected) {
+    for (std::size_t i = 0; i < expected.size(); i++) {
+        SCOPED_TRACE(testing::Message() << "primitive " << i);
+        EXPECT_EQ(drawn[i].kind, expected[i].kind);
+        ExpectNear(drawn[i].position, expected[i].position);
+        ExpectNear(drawn[i].end, expected[i].end);
+        ExpectNear(drawn[i].size, expected[i].size);
+        EXPECT_FLOAT_EQ(drawn[i].radius, expected[i].radius);
+        EXPECT_EQ(Rgba(drawn[i].color), Rgba(expected[i].color));
+    }
+}
+
+// Each figure of a match is the operative posed by its own heading and walk cycle: the bots in their one
+// outfit with the short gun, the player in the chosen outfit and gun.
+TEST_F(ArenaScene, EveryFigureIsDrawnWithItsOwnHeadingWalkCycleAndOutfit) {
+    state.enemies.push_back({1, 0, 5.0f, -7.0f, 0.9f, 100.0f, 100.0f, 1.1f, 0.0f});
+    state.enemies.push_back({2, 1, -9.0f, 30.0f, -2.3f, 100.0f, 100.0f, 2.6f, 0.0f});
+    state.playerPos = {1.5f, 0.4f, 6.0f};
+    state.yaw = 0.6f;
+    state.walkPhase = 4.2f;
+    state.gunIndex = 3;
+    state.bodyType = 1;
+    state.bottomStyle = 1;
+    state.shirtColorIndex = 5;
+    state.shoesColorIndex = 2;
+    state.backpackColorIndex = 6;
+    const auto d = DrawInside3D();
+
+    const DrawCall* figure = &d[kFloorTiles + kPillars];
+    for (const EnemyOperative& bot : state.enemies) {
+        SCOPED_TRACE(testing::Message() << "bot " << bot.id);
+        const auto expected =
+            OperativeDrawnWith(bot.x, 0.0f, bot.z, bot.yaw, false, bot.walkPhase, 7, 0, {0, 117, 44, 255}, 0,
+                               {80, 80, 80, 255}, {0, 0, 0, 255}, {80, 80, 80, 255});
+        ExpectSameFigure(figure, expected);
+        figure += expected.size();
+    }
+    const auto player = OperativeDrawnWith(1.5f, 0.4f, 6.0f, 0.6f, false, 4.2f, 3, 1, {225, 112, 175, 255}, 1,
+                                           {34, 40, 52, 255}, {185, 48, 58, 255}, {138, 78, 195, 255});
+    ASSERT_EQ(&d.back() + 1 - figure, static_cast<std::ptrdiff_t>(player.size())) << "the player comes last";
+    SCOPED_TRACE("the player");
+    ExpectSameFigure(figure, player);
 }
 
 TEST_F(ArenaScene, FlashShowsOnlyWhileItsTimeIsAboveZero) {

@@ -226,7 +226,8 @@ TEST_F(FrameLoop, TheStudioLiesOverTheScreenItOpensOnAndUnderTheCloseButton) {
         bool inLobby;
         const char* screenText;  // drawn by the lobby screen or the match HUD
     };
-    for (const Case c : {Case{true, "VORN ROYALE v1.10 // WINDOWS"}, Case{false, "HP: 100 | KILLS: 0 | LODS: 250"}}) {
+    for (const Case c :
+         {Case{true, "VORN ROYALE v1.10 // WINDOWS"}, Case{false, "HP: 100 | KILLS: 0 | LODS: 250"}}) {
         ResetDouble();
         GameState s;
         if (!c.inLobby) StartMatch(s);
