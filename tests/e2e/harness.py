@@ -217,15 +217,18 @@ def send_close_request(display, window):
 class GameSession:
     """The game running in its own X server, with or without a sound server."""
 
-    def __init__(self, sound=True, binary=None, env=None, screen="1920x1080x24", command=None, window_timeout=30):
-        """`command` starts the game another way than running `binary` (the Windows edition under Wine), and
-        `window_timeout` is how many seconds its window may take to show."""
+    def __init__(self, sound=True, binary=None, env=None, screen="1920x1080x24", command=None, window_timeout=30,
+                 cwd=None):
+        """`command` starts the game another way than running `binary` (the Windows edition under Wine),
+        `window_timeout` is how many seconds its window may take to show, and `cwd` is the folder it runs in (a
+        folder of the session's own unless given)."""
         self.binary = binary or game_binary()
         self.command = command or [self.binary]
         self.window_timeout = window_timeout
         self.want_sound = sound
         self.extra_env = env or {}
         self.screen = screen
+        self.cwd = cwd
         self.x = None
         self.sound = None
         self.process = None
@@ -250,7 +253,7 @@ class GameSession:
             self.env = env
             self.stdout_path = os.path.join(self.workdir, "game.out")
             self.stderr_path = os.path.join(self.workdir, "game.err")
-            self.process = subprocess.Popen(self.command, cwd=self.workdir, env=env,
+            self.process = subprocess.Popen(self.command, cwd=self.cwd or self.workdir, env=env,
                                             stdout=open(self.stdout_path, "wb"),
                                             stderr=open(self.stderr_path, "wb"))
             self.window = self._find_window(self.window_timeout)
