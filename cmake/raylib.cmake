@@ -15,6 +15,9 @@ set(VORN_RAYLIB_ARCHIVE_SHA256 "aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2a
 
 option(VORN_USE_INSTALLED_RAYLIB "Use an installed raylib when one is found" ON)
 
+# raylib is built with the game's sanitizers when the game is (VORN_SANITIZE), so that they see into it too.
+set(VORN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
 function(vorn_add_raylib_source source_dir)
     set(BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
     set(PLATFORM "Desktop" CACHE STRING "" FORCE)
@@ -23,6 +26,10 @@ function(vorn_add_raylib_source source_dir)
     set(CUSTOMIZE_BUILD ON CACHE BOOL "" FORCE)
     set(SUPPORT_SCREEN_CAPTURE OFF CACHE BOOL "F12 writes screenshot000.png" FORCE)
     set(SUPPORT_GIF_RECORDING OFF CACHE BOOL "Ctrl+F12 records screenrec000.gif" FORCE)
+    if(VORN_SANITIZE)
+        list(JOIN VORN_SANITIZER_FLAGS " " sanitizer_flags)
+        string(APPEND CMAKE_C_FLAGS " ${sanitizer_flags}")
+    endif()
     add_subdirectory("${source_dir}" "${CMAKE_BINARY_DIR}/raylib" EXCLUDE_FROM_ALL SYSTEM)
 endfunction()
 
@@ -43,8 +50,8 @@ function(vorn_warn_of_raylib_hotkeys)
     endforeach()
 endfunction()
 
-# 1. An installed raylib.
-if(VORN_USE_INSTALLED_RAYLIB AND NOT CMAKE_CROSSCOMPILING)
+# 1. An installed raylib; not for a sanitized build, which needs raylib built with the sanitizers.
+if(VORN_USE_INSTALLED_RAYLIB AND NOT CMAKE_CROSSCOMPILING AND NOT VORN_SANITIZE)
     find_package(raylib 5.5 CONFIG QUIET)
     if(raylib_FOUND AND TARGET raylib)
         set(VORN_RAYLIB_ORIGIN "installed package (${raylib_DIR})")

@@ -12,7 +12,9 @@ sink. raylib samples input once a frame, so every press is held for at least 100
 import contextlib
 import ctypes
 import ctypes.util
+import glob
 import os
+import re
 import shutil
 import signal
 import struct
@@ -22,6 +24,10 @@ import time
 import unittest
 
 WINDOW_TITLE = "VORN ROYALE v1.10 // WINDOWS EDITION"
+# Set when the game under test was built with AddressSanitizer and UndefinedBehaviorSanitizer: the folder their
+# reports go to. Every session then ends through a close request, so that the leak check runs at its exit.
+SANITIZER_REPORTS = os.environ.get("VORN_SANITIZER_REPORTS")
+LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan-suppressions.txt")
 HOLD_SECONDS = 0.25  # longer than a frame under software rendering: raylib samples input once a frame
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
 
@@ -183,6 +189,31 @@ class SoundServer:
             self.process.kill()
 
 
+def sanitizer_env(binary, leak_check):
+    """The environment a sanitized game runs in: reports into SANITIZER_REPORTS, one file a process, and Mesa's
+    software driver loaded from the start. Mesa unloads that driver when the window closes, before the leak
+    check at exit, and the check then cannot name the driver in the stacks of what it left; kept loaded, its
+    leaks match their suppression by the driver's name, as Mesa's, apart from the game's and raylib's."""
+    asan_runtime = re.search(r"(\S*libasan\.so\S*) => (\S+)",
+                             subprocess.run(["ldd", binary], capture_output=True, text=True).stdout)
+    drivers = glob.glob("/usr/lib/*/dri/swrast_dri.so")
+    env = {"ASAN_OPTIONS": "detect_leaks=%d:log_path=%s" % (leak_check, os.path.join(SANITIZER_REPORTS, "asan")),
+           "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.abspath(LSAN_SUPPRESSIONS),
+           "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s" % os.path.join(SANITIZER_REPORTS, "ubsan")}
+    if asan_runtime and drivers:
+        env["LD_PRELOAD"] = asan_runtime.group(2) + ":" + drivers[0]  # the sanitizer's runtime must come first
+    return env
+
+
+def sanitizer_reports(pid):
+    """The text of every report a sanitizer wrote for process `pid`."""
+    found = []
+    for path in sorted(glob.glob(os.path.join(SANITIZER_REPORTS, "*.%d" % pid))):
+        with open(path, errors="replace") as f:
+            found.append(f.read())
+    return found
+
+
 def send_close_request(display, window):
     """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
     xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
@@ -249,6 +280,10 @@ class GameSession:
                 env.pop("PULSE_SERVER", None)
                 env["XDG_RUNTIME_DIR"] = self.workdir
                 env["PULSE_SERVER"] = "unix:" + os.path.join(self.workdir, "no-such-socket")
+            if SANITIZER_REPORTS:
+                # Without a sound server raylib's own audio library leaks the PulseAudio context of its failed
+                # connection, once at start-up: those sessions run without the leak check.
+                env.update(sanitizer_env(self.binary, leak_check=1 if self.want_sound else 0))
             env.update(self.extra_env)
             self.env = env
             self.stdout_path = os.path.join(self.workdir, "game.out")
@@ -264,9 +299,14 @@ class GameSession:
         return self
 
     def __exit__(self, exc_type, exc, tb):
+        if SANITIZER_REPORTS and self.process and self.window and self.process.poll() is None:
+            with contextlib.suppress(Exception):
+                self.close_request()
+                self.process.wait(timeout=30)
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        reports = sanitizer_reports(self.process.pid) if SANITIZER_REPORTS and self.process else []
         if self.sound:
             self.sound.stop()
         if self.x:
@@ -275,6 +315,8 @@ class GameSession:
             shutil.rmtree(self.workdir, ignore_errors=True)
         else:
             print("e2e: kept", self.workdir)
+        if reports and exc_type is None:
+            raise AssertionError("the sanitizers reported on the game:\n" + "\n".join(reports))
         return False
 
     def _find_window(self, timeout=30):

@@ -17,7 +17,7 @@ def deploy(game):
 
 class MatchHud(unittest.TestCase):
     def test_hud_elements_stand_where_they_belong_and_follow_a_resized_window(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             deploy(game)
             for width, height in ((1280, 720), (1000, 600)):
                 if (width, height) != (1280, 720):
@@ -35,7 +35,7 @@ class MatchHud(unittest.TestCase):
                                  "nothing of the clock left of its place")
 
     def test_a_click_on_the_close_button_counts_only_once_the_cursor_is_free(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             deploy(game)
             # The captured cursor starts at the centre and only relative motion moves it: steer it onto the
             # button, as turning the view does, and fire there. The match goes on.

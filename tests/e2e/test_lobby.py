@@ -14,7 +14,7 @@ GUN_LABEL = (46, 150, 340, 17)
 
 class Lobby(unittest.TestCase):
     def test_shows_backdrop_title_counter_and_buttons_in_their_colours_and_places(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             image = game.wait_for_pixel(1000, 600, BACKDROP)
             fills = {"map": ((380, 90), BUTTON_FILL), "gun": ((380, 143), BUTTON_FILL),
                      "outfit": ((380, 196), OUTFIT_FILL), "deploy": (DEPLOY_FILL_POINT, DEPLOY_GREEN),
@@ -32,7 +32,7 @@ class Lobby(unittest.TestCase):
             self.assertEqual(image.count(BLUE, (32, 60, 520, 20), tolerance=8), 0)
 
     def test_map_and_gun_clicks_change_their_labels_and_five_map_clicks_come_back(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             first = game.wait_for_pixel(380, 90, BUTTON_FILL)
             game.click(*ON_MAP)
             after_map = game.wait_for(lambda img: img.region(MAP_LABEL) != first.region(MAP_LABEL),
@@ -51,7 +51,7 @@ class Lobby(unittest.TestCase):
                           message="the first map's label to come back after five clicks")
 
     def test_close_button_ends_the_program_with_status_0(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             game.wait_for_pixel(*close_button_point(1280), CLOSE_RED)
             game.click_that_may_quit(1250, 28)
             self.assertEqual(game.wait_exit(), 0)

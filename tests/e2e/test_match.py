@@ -36,7 +36,7 @@ def studio_shown(image):
 
 class Match(unittest.TestCase):
     def test_deploy_shows_the_chosen_maps_sky_and_the_crosshair_and_esc_then_does_nothing(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             image = deploy(game)
             self.assertTrue(sky_shown(image), "the selected map's sky")
             self.assertTrue(near(image.pixel(WIDTH // 2, HEIGHT // 2), BLUE, 8), "the crosshair")
@@ -52,7 +52,7 @@ class Match(unittest.TestCase):
             self.assertTrue(sky_shown(game.screenshot()), "still in the match")
 
     def test_q_places_a_block_in_view(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             before = deploy(game)
             self.assertLess(before.count(BLOCK_BROWN, tolerance=3), 50)
             game.key("q")
@@ -76,7 +76,7 @@ class Match(unittest.TestCase):
             self.assertLessEqual(max(abs(s) for s in heard), 26000)
 
     def test_o_frees_the_cursor_over_the_studio_while_the_bots_keep_coming(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             deploy(game)
             game.key("o")
             game.wait_for(studio_shown, timeout=5, message="the studio over the match")

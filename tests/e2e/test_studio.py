@@ -22,7 +22,7 @@ def panel_gone(image):
 
 class Studio(unittest.TestCase):
     def test_o_and_the_outfit_button_open_it_and_o_and_done_close_it(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             game.wait_for(panel_gone, message="the lobby without the studio")
             game.key("o")
             image = game.wait_for(panel_shown, message="O to open the studio")
@@ -37,7 +37,7 @@ class Studio(unittest.TestCase):
             self.assertTrue(game.running())
 
     def test_panel_keeps_its_place_while_counter_and_close_button_follow_the_right_edge(self):
-        with GameSession(sound=False) as game:
+        with GameSession() as game:
             game.key("o")
             game.wait_for(panel_shown, message="the studio")
             for width, height in ((1600, 900), (1000, 640)):
