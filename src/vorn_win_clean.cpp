@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "audio/synth_sound.h"
 #include "game_state.h"
@@ -127,51 +128,25 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
-// The windowing library that raylib carries. InitWindow crashes instead of failing when the display cannot be
-// opened or gives no OpenGL 3.3 context, so start-up asks it first, with the window hints raylib will use.
+// The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in
+// its first OpenGL call, so the game asks the library itself whether the display answers, and watches
+// raylib's own call that makes the window and its OpenGL 3.3 context (see main).
 extern "C" {
 struct GLFWwindow;
 int glfwInit(void);
 void glfwTerminate(void);
-void glfwDefaultWindowHints(void);
-void glfwWindowHint(int hint, int value);
-GLFWwindow* glfwCreateWindow(int width, int height, const char* title, void* monitor, GLFWwindow* share);
-void glfwDestroyWindow(GLFWwindow* window);
 }
 
-// The values of the GLFW 3 hints the probe sets, as its header gives them.
-constexpr int kGlfwVisible = 0x00020004;
-constexpr int kGlfwSamples = 0x0002100D;
-constexpr int kGlfwContextVersionMajor = 0x00022002;
-constexpr int kGlfwContextVersionMinor = 0x00022003;
-constexpr int kGlfwOpenGlForwardCompat = 0x00022006;
-constexpr int kGlfwOpenGlProfile = 0x00022008;
-constexpr int kGlfwOpenGlCoreProfile = 0x00032001;
-
-constexpr int kProbeMultisamples = 4;  // samples per pixel: the window's multisampling hint
-constexpr int kProbeSizePixels = 1;
+constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
 
 namespace {
 
-// A hidden window with the context raylib asks for: an OpenGL 3.3 core profile with the 4x multisampling
-// hint. GLFW is left initialised when the display answers, so InitWindow's own glfwInit returns at once
-// instead of connecting to the display a second time; CloseWindow terminates it.
-bool DisplayOffersTheGameContext() {
-    if (glfwInit() == 0) return false;
-    glfwDefaultWindowHints();
-    glfwWindowHint(kGlfwVisible, 0);
-    glfwWindowHint(kGlfwSamples, kProbeMultisamples);
-    glfwWindowHint(kGlfwContextVersionMajor, 3);
-    glfwWindowHint(kGlfwContextVersionMinor, 3);
-    glfwWindowHint(kGlfwOpenGlProfile, kGlfwOpenGlCoreProfile);
-    glfwWindowHint(kGlfwOpenGlForwardCompat, 0);
-    GLFWwindow* probe = glfwCreateWindow(kProbeSizePixels, kProbeSizePixels, "", nullptr, nullptr);
-    if (probe == nullptr) {
-        glfwTerminate();
-        return false;
-    }
-    glfwDestroyWindow(probe);
-    return true;
+// Left initialised when the display answers: InitWindow's own glfwInit then returns at once instead of
+// connecting to the display a second time, and CloseWindow terminates it.
+bool DisplayCanBeOpened() {
+    if (glfwInit() != 0) return true;
+    glfwTerminate();
+    return false;
 }
 
 void ReportWindowFailure() {
@@ -184,7 +159,7 @@ void ReportWindowFailure() {
 }  // namespace
 
 bool StartUp(GameState& state) {
-    if (!DisplayOffersTheGameContext()) {
+    if (!DisplayCanBeOpened()) {
         ReportWindowFailure();
         return false;
     }
@@ -213,9 +188,27 @@ void ShutDown(GameState& state) {
 
 #ifndef VORN_WITHOUT_MAIN
 
+#ifndef __EMSCRIPTEN__
+// The game's link routes raylib's call of glfwCreateWindow through here (the linker's --wrap). A display that
+// answers but cannot give the window its OpenGL 3.3 context (no GLX, or an older OpenGL) fails here, inside
+// InitWindow, which would crash a moment later: the game says why and ends instead. Watching the one call
+// costs nothing when all is well, where a probe window would make a second OpenGL context at every start.
+extern "C" GLFWwindow* __real_glfwCreateWindow(int width, int height, const char* title, void* monitor,
+                                               GLFWwindow* share);
+extern "C" GLFWwindow* __wrap_glfwCreateWindow(int width, int height, const char* title, void* monitor,
+                                               GLFWwindow* share) {
+    GLFWwindow* window = __real_glfwCreateWindow(width, height, title, monitor, share);
+    if (window == nullptr) {
+        ReportWindowFailure();
+        std::exit(kWindowFailureStatus);
+    }
+    return window;
+}
+#endif
+
 int main() {
     GameState state;  // every field at its start-up value but the two sounds, which StartUp makes
-    if (!StartUp(state)) return 1;
+    if (!StartUp(state)) return kWindowFailureStatus;
     while (RunFrame(state)) {
     }
     ShutDown(state);

@@ -116,20 +116,11 @@ const DrawCall* RaylibDouble::FindText(const std::string& text) const {
 
 extern "C" {
 
-// The windowing library, which the game's start-up asks for a context before raylib opens the window.
-struct GLFWwindow;
+// The windowing library's start and stop, which the game's start-up asks before raylib opens the window.
 int glfwInit(void) {
     return 1;
 }
 void glfwTerminate(void) {}
-void glfwDefaultWindowHints(void) {}
-void glfwWindowHint(int, int) {}
-GLFWwindow* glfwCreateWindow(int, int, const char*, void*, GLFWwindow*) {
-    RecordEvent(WindowCall::ProbeContext);
-    // Never dereferenced: only told apart from null.
-    return Instance().openGlAvailable ? reinterpret_cast<GLFWwindow*>(&Instance()) : nullptr;
-}
-void glfwDestroyWindow(GLFWwindow*) {}
 
 void SetConfigFlags(unsigned int flags) {
     Instance().configFlags = flags;

@@ -40,7 +40,6 @@ struct DrawCall {
 
 // The window, input and audio calls that are not drawing, in the order they were made.
 enum class WindowCall {
-    ProbeContext,  // the windowing library asked for a hidden window with an OpenGL context
     SetConfigFlags,
     InitWindow,
     SetExitKey,
@@ -76,9 +75,8 @@ struct RaylibDouble {
     int screenHeight = 720;
     bool fullscreen = false;
     bool cursorHidden = false;
-    bool openGlAvailable = true;  // whether the display gives the OpenGL context the game asks for
-    int randomValue = 0;          // what GetRandomValue returns, clamped to its range
-    bool randomSweep = true;      // when true, GetRandomValue walks through its range instead
+    int randomValue = 0;      // what GetRandomValue returns, clamped to its range
+    bool randomSweep = true;  // when true, GetRandomValue walks through its range instead
 
     // What start-up asked of the window: its flags, title and exit key (raylib's default exit key is Esc).
     unsigned int configFlags = 0;

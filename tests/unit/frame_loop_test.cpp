@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,24 +24,13 @@ TEST_F(FrameLoop, StartUpOpensTheResizableMultisampledWindowWithoutAnExitKeyThen
     EXPECT_EQ(raylib.windowTitle, "VORN ROYALE v1.10 // WINDOWS EDITION");
     EXPECT_EQ(raylib.exitKey, 0) << "Esc must not close the window";
     using enum WindowCall;
-    EXPECT_EQ(raylib.CallsOf({ProbeContext, SetConfigFlags, InitWindow, SetExitKey, InitAudioDevice}),
-              (std::vector{ProbeContext, SetConfigFlags, InitWindow, SetExitKey, InitAudioDevice}));
+    EXPECT_EQ(raylib.CallsOf({SetConfigFlags, InitWindow, SetExitKey, InitAudioDevice}),
+              (std::vector{SetConfigFlags, InitWindow, SetExitKey, InitAudioDevice}));
     ASSERT_EQ(raylib.loadedWaves.size(), 2u);
     EXPECT_EQ(raylib.loadedWaves[0].size(), 2646u);  // the shot, 0.12 s
     EXPECT_EQ(raylib.loadedWaves[1].size(), 1323u);  // the hit, 0.06 s
     EXPECT_EQ(state.shotSound.frameCount, 2646u);
     EXPECT_EQ(state.hitSound.frameCount, 1323u);
-}
-
-TEST_F(FrameLoop, StartUpWithoutTheOpenGlContextFailsBeforeRaylibOpensTheWindow) {
-    raylib.openGlAvailable = false;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(StartUp(state));
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("could not open the game window"), std::string::npos) << said;
-    EXPECT_EQ(raylib.CountEvents(WindowCall::InitWindow), 0) << "raylib crashes without the context";
-    EXPECT_EQ(raylib.soundsLoaded, 0);
 }
 
 TEST_F(FrameLoop, ShutDownClosesTheAudioDeviceThenTheWindowThenGivesBackTheArrays) {
