@@ -24,6 +24,10 @@ if(WIN32)
     set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS "${VORN_WINDOWS_ICON}")
     return()
 endif()
+# The rest is Linux's: the web edition, for one, packs itself.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+endif()
 
 # The icon's maker, run by packaging/icon/regenerate.sh: the operative drawn by the game's own code. Not part of
 # the game, and built only when asked for.
@@ -90,11 +94,13 @@ set(CPACK_PACKAGE_NAME "${VORN_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "the VORN ROYALE developers")
 set(CPACK_PACKAGE_CONTACT "${VORN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small 3D arena shooter with a lobby")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Dress your operative, pick one of five arenas and one of twelve guns, and deploy into a fifteen-minute match "
-    "against eight bot operatives, seen over your operative's shoulder. The bots walk straight at you and strike "
-    "on contact; every kill pays 25 LODS. Cover blocks, sprint and jump; an outfit studio for body, shirt, "
-    "bottoms, shoes and backpack.")
+# Lines of at most 80 columns, as Debian's control file wants them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Dress your operative, pick one of five arenas and one of twelve guns, and"
+    "deploy into a fifteen-minute match against eight bot operatives, seen over"
+    "your operative's shoulder. The bots walk straight at you and strike on"
+    "contact; every kill pays 25 LODS. Place cover blocks, sprint and jump, and"
+    "change body, shirt, bottoms, shoes and backpack in the outfit studio.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake")
