@@ -113,6 +113,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# raylib's GLFW opens the X11 and OpenGL libraries, and miniaudio the sound server's, with dlopen, where
+# dpkg-shlibdeps cannot see them: they are named here. Without a sound library the game runs silent.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libx11-6, libxcursor1, libxext6, libxi6, libxinerama1, libxrandr2, libxrender1, libgl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0 | libasound2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -20,6 +20,9 @@ INSTALLED = ["/usr/games/vorn_royale", DESKTOP_ENTRY, "/usr/share/metainfo/%s.me
              "/usr/share/doc/%s/copyright" % PACKAGE, "/usr/share/doc/%s/changelog.gz" % PACKAGE]
 
 
+DLOPENED = ["libx11-6", "libxrandr2", "libgl1"]  # opened by raylib's GLFW at run time, unseen by dpkg-shlibdeps
+
+
 def apt_get(*args):
     result = subprocess.run(["apt-get", *APT_LOCK_WAIT, "-y", "-q", *args], env=APT_ENV, capture_output=True,
                             text=True)
@@ -48,6 +51,10 @@ class DebianPackage(unittest.TestCase):
         version_field = subprocess.run(["dpkg-query", "-W", "-f=${Version}", PACKAGE], capture_output=True,
                                        text=True, check=True).stdout
         self.assertEqual(version_field, version())
+        depends = subprocess.run(["dpkg-query", "-W", "-f=${Depends}", PACKAGE], capture_output=True, text=True,
+                                 check=True).stdout
+        for library in DLOPENED:
+            self.assertIn(library, depends, "a library the game opens at run time")
 
         command = desktop_exec(DESKTOP_ENTRY)
         self.assertEqual(command, ["/usr/games/vorn_royale"])
