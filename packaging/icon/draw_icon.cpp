@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr int kHiddenWindowSize = 256;  // pixels; never shown: the drawing goes to an offscreen target
 constexpr int kRenderSize = 1024;  // pixels; every icon size is a reduction of it, which smooths the edges
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};  // pixels, the usual sizes of an icon theme
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetConfigFlags(FLAG_WINDOW_HIDDEN);
-    InitWindow(kRenderSize / 4, kRenderSize / 4, "VORN ROYALE icon");
+    InitWindow(kHiddenWindowSize, kHiddenWindowSize, "VORN ROYALE icon");
     if (!IsWindowReady()) {
         std::fprintf(stderr, "vorn_icon: could not open a window\n");
         return 1;
