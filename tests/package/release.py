@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import WINDOW_TITLE, GameSession  # noqa: E402,F401  (re-exported for the tests)
+from harness import WINDOW_TITLE, GameSession  # noqa: E402
 from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point  # noqa: E402
 
 APP_ID = "org.vornroyale.VornRoyale"
