@@ -1,0 +1,123 @@
+# The release: what `cmake --install` puts where (Debian's layout for games), the files a desktop expects (the
+# desktop entry, the icons, the AppStream metainfo, the manual page), the Windows .exe's icon, and the two Linux
+# packages CPack makes: the .deb and the portable tar.gz (`scripts/package` runs it). Its sources are in packaging/.
+#
+# The version is the project's (PROJECT_VERSION) and is written nowhere else; the release date is the one below.
+
+set(VORN_APP_ID "org.vornroyale.VornRoyale")  # an application id, not an address: the project has none
+set(VORN_PACKAGE_NAME "vorn-royale")
+set(VORN_MAINTAINER "the VORN ROYALE developers <developers@vornroyale.invalid>")  # .invalid: no mailbox yet
+set(VORN_RELEASE_DATE "2026-12-17")
+set(VORN_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 12:00:00 +0000")  # the same day, as Debian's changelog writes it
+set(VORN_ICON_SIZES 16 24 32 48 64 128 256)  # pixels; packaging/icon/ holds one PNG for each
+set(VORN_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
+
+# The version for the scripts, which never write it themselves.
+file(WRITE "${CMAKE_BINARY_DIR}/release-version.txt" "${PROJECT_VERSION}\n")
+
+# The Windows edition: the icon and version resource, compiled with windres. Nothing is installed from it.
+if(WIN32)
+    enable_language(RC)
+    set(VORN_WINDOWS_ICON "${VORN_PACKAGING_DIR}/windows/vorn_royale.ico")
+    configure_file("${VORN_PACKAGING_DIR}/windows/vorn_royale.rc.in" "${CMAKE_BINARY_DIR}/vorn_royale.rc" @ONLY)
+    target_sources(vorn_royale PRIVATE "${CMAKE_BINARY_DIR}/vorn_royale.rc")
+    set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS "${VORN_WINDOWS_ICON}")
+    return()
+endif()
+# The rest is Linux's: the web edition, for one, packs itself.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+endif()
+
+# The icon's maker, run by packaging/icon/regenerate.sh: the operative drawn by the game's own code. Not part of
+# the game, and built only when asked for.
+add_executable(vorn_icon EXCLUDE_FROM_ALL "${VORN_PACKAGING_DIR}/icon/draw_icon.cpp")
+target_link_libraries(vorn_icon PRIVATE vorn_modules raylib)
+
+include(GNUInstallDirs)
+set(VORN_INSTALL_GAMESDIR "games" CACHE STRING "Where the game's program goes, under the prefix (Debian: games)")
+set(VORN_INSTALL_DEBIAN_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${VORN_PACKAGE_NAME}")
+# Directories made by the install get these, whatever the umask of the machine that packs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The files made from packaging/: the desktop entry twice (installed, it starts the program by its full path;
+# in the portable folder, by its name on the PATH), the metainfo, the portable folder's how-to, the changelog.
+set(release_dir "${CMAKE_BINARY_DIR}/release")
+set(VORN_DESKTOP_EXEC "${CMAKE_INSTALL_PREFIX}/${VORN_INSTALL_GAMESDIR}/vorn_royale")
+configure_file("${VORN_PACKAGING_DIR}/vorn_royale.desktop.in" "${release_dir}/installed/${VORN_APP_ID}.desktop" @ONLY)
+set(VORN_DESKTOP_EXEC "vorn_royale")
+configure_file("${VORN_PACKAGING_DIR}/vorn_royale.desktop.in" "${release_dir}/portable/${VORN_APP_ID}.desktop" @ONLY)
+configure_file("${VORN_PACKAGING_DIR}/vorn_royale.metainfo.xml.in" "${release_dir}/${VORN_APP_ID}.metainfo.xml"
+               @ONLY)
+configure_file("${VORN_PACKAGING_DIR}/HOW-TO-RUN.txt.in" "${release_dir}/portable/HOW-TO-RUN.txt" @ONLY)
+configure_file("${VORN_PACKAGING_DIR}/debian/changelog.in" "${release_dir}/changelog" @ONLY)
+
+# Debian wants the manual page and the changelog compressed, without a timestamp inside (gzip -n).
+find_program(VORN_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT "${release_dir}/vorn_royale.6.gz"
+                   COMMAND "${VORN_GZIP}" -9nc "${VORN_PACKAGING_DIR}/vorn_royale.6" > "${release_dir}/vorn_royale.6.gz"
+                   DEPENDS "${VORN_PACKAGING_DIR}/vorn_royale.6" VERBATIM)
+add_custom_command(OUTPUT "${release_dir}/changelog.gz"
+                   COMMAND "${VORN_GZIP}" -9nc "${release_dir}/changelog" > "${release_dir}/changelog.gz"
+                   DEPENDS "${release_dir}/changelog" VERBATIM)
+add_custom_target(vorn_release_files ALL DEPENDS "${release_dir}/vorn_royale.6.gz" "${release_dir}/changelog.gz")
+
+# The installed game (the default component): Debian's layout, under any prefix.
+install(TARGETS vorn_royale RUNTIME DESTINATION "${VORN_INSTALL_GAMESDIR}" COMPONENT game)
+install(FILES "${release_dir}/installed/${VORN_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications"
+        COMPONENT game)
+foreach(size ${VORN_ICON_SIZES})
+    install(FILES "${VORN_PACKAGING_DIR}/icon/vorn_royale_${size}.png"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME "${VORN_APP_ID}.png"
+            COMPONENT game)
+endforeach()
+install(FILES "${release_dir}/${VORN_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
+        COMPONENT game)
+install(FILES "${release_dir}/vorn_royale.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" COMPONENT game)
+install(FILES "${VORN_PACKAGING_DIR}/debian/copyright" "${release_dir}/changelog.gz"
+        DESTINATION "${VORN_INSTALL_DEBIAN_DOCDIR}" COMPONENT game)
+
+# The portable folder (the tar.gz only): everything side by side, the program started from where it lies.
+install(TARGETS vorn_royale RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES "${release_dir}/portable/${VORN_APP_ID}.desktop" "${release_dir}/portable/HOW-TO-RUN.txt"
+              "${PROJECT_SOURCE_DIR}/LICENSE"
+        DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES "${VORN_PACKAGING_DIR}/debian/copyright" DESTINATION . RENAME THIRD-PARTY-NOTICES.txt
+        COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES "${VORN_PACKAGING_DIR}/icon/vorn_royale_256.png" DESTINATION . RENAME "${VORN_APP_ID}.png"
+        COMPONENT portable EXCLUDE_FROM_ALL)
+
+# The packages. cmake/cpack-generators.cmake picks, for each generator, which of the two components it packs.
+set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_PACKAGE_NAME "${VORN_PACKAGE_NAME}")
+set(CPACK_PACKAGE_VENDOR "the VORN ROYALE developers")
+set(CPACK_PACKAGE_CONTACT "${VORN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small 3D arena shooter with a lobby")
+# Lines of at most 80 columns, as Debian's control file wants them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Dress your operative, pick one of five arenas and one of twelve guns, and"
+    "deploy into a fifteen-minute match against eight bot operatives, seen over"
+    "your operative's shoulder. The bots walk straight at you and strike on"
+    "contact; every kill pays 25 LODS. Place cover blocks, sprint and jump, and"
+    "change body, shirt, bottoms, shoes and backpack in the outfit studio.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake")
+set(CPACK_VORN_PORTABLE_FILE_NAME "vorn_royale-${PROJECT_VERSION}-linux-x86_64")
+set(CPACK_VORN_DEB_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_VORN_BUILD_DIR "${CMAKE_BINARY_DIR}")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vorn-royale_VERSION_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# raylib's GLFW opens the X11 and OpenGL libraries, and miniaudio the sound server's, with dlopen, where
+# dpkg-shlibdeps cannot see them: they are named here. Without a sound library the game runs silent.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libx11-6, libxcursor1, libxext6, libxi6, libxinerama1, libxrandr2, libxrender1, libgl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0 | libasound2")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,106 @@
+"""The releases as a player downloads them: the checksums, the desktop entries and the metainfo as a desktop
+reads them, and what each archive carries beside the program."""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import tarfile
+import tempfile
+import unittest
+import zipfile
+
+from release import APP_ID, artefact, deb_name, dist_dir, tarball_name, version, windows_zip_name
+
+NOTICED_LIBRARIES = ["raylib/*", "raylib/src/external/glfw/*", "raylib/src/external/miniaudio.h"]
+WINDOWS_RUNTIME = ["mingw-w64/mingw-w64-crt/*", "mingw-w64/mingw-w64-libraries/winpthreads/*", "gcc/libgcc/*"]
+RT_ICON, RT_GROUP_ICON = 3, 14  # resource types of a Windows program's icon
+
+
+def empty_folder(test, prefix):
+    folder = tempfile.mkdtemp(prefix=prefix)
+    test.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
+def pe_resource_types(data):
+    """The type ids at the root of a PE file's resource directory (its .rsrc section)."""
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    sections = int.from_bytes(data[pe + 6:pe + 8], "little")
+    table = pe + 24 + int.from_bytes(data[pe + 20:pe + 22], "little")
+    for i in range(sections):
+        header = data[table + 40 * i:table + 40 * (i + 1)]
+        if header[:8].rstrip(b"\0") == b".rsrc":
+            root = int.from_bytes(header[20:24], "little")  # the section's offset in the file
+            named = int.from_bytes(data[root + 12:root + 14], "little")
+            by_id = int.from_bytes(data[root + 14:root + 16], "little")
+            entries = root + 16 + 8 * named
+            return {int.from_bytes(data[entries + 8 * k:entries + 8 * k + 4], "little") for k in range(by_id)}
+    return set()
+
+
+class ReleaseFiles(unittest.TestCase):
+    def test_sha256sums_match_every_release_in_dist_and_name_them_all(self):
+        listed = {}
+        with open(artefact("SHA256SUMS")) as f:
+            for line in f:
+                digest, name = line.split()  # sha256sum's "DIGEST  NAME"
+                listed[name] = digest
+        for name, digest in listed.items():
+            with open(artefact(name), "rb") as f:
+                self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest, name)
+        present = set(os.listdir(dist_dir())) - {"SHA256SUMS"}
+        self.assertEqual(set(listed), present, "every release in dist/ and only those")
+        self.assertLessEqual({deb_name(), tarball_name(), windows_zip_name()}, present)
+
+    def test_desktop_entries_and_metainfo_validate_clean(self):
+        installed = empty_folder(self, "vorn-deb-")
+        subprocess.run(["dpkg-deb", "-x", artefact(deb_name()), installed], check=True)
+        portable = empty_folder(self, "vorn-tar-")
+        with tarfile.open(artefact(tarball_name())) as archive:
+            archive.extractall(portable)
+        entries = {"the .deb's": os.path.join(installed, "usr/share/applications", APP_ID + ".desktop"),
+                   "the archive's": os.path.join(portable, "vorn_royale-%s-linux-x86_64" % version(),
+                                                 APP_ID + ".desktop")}
+        for which, path in entries.items():
+            result = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
+            self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""), which + " desktop entry")
+        metainfo = os.path.join(installed, "usr/share/metainfo", APP_ID + ".metainfo.xml")
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        problems = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:", "I:")]
+        self.assertEqual(problems, [], "the metainfo's errors, warnings and infos")
+        with open(metainfo, encoding="utf-8") as f:
+            text = f.read()
+        for expected in ('<release version="%s"' % version(), "<project_license>Zlib</project_license>",
+                         '<content_attribute id="violence-cartoon">'):
+            self.assertIn(expected, text)
+
+    def test_every_archive_carries_the_licence_and_the_notices_of_what_is_linked_in(self):
+        with open(os.path.join(os.path.dirname(__file__), "..", "..", "LICENSE")) as f:
+            licence = f.read()
+        folder = "vorn_royale-%s-linux-x86_64/" % version()
+        with tarfile.open(artefact(tarball_name())) as archive:
+            names = archive.getnames()
+            self.assertEqual({name.split("/")[0] for name in names}, {folder.rstrip("/")}, "one folder")
+            self.assertLessEqual({folder + name for name in ["vorn_royale", APP_ID + ".desktop", APP_ID + ".png",
+                                                             "LICENSE", "THIRD-PARTY-NOTICES.txt",
+                                                             "HOW-TO-RUN.txt"]}, set(names))
+            self.assertEqual(archive.extractfile(folder + "LICENSE").read().decode(), licence)
+            notices = archive.extractfile(folder + "THIRD-PARTY-NOTICES.txt").read().decode()
+        for library in NOTICED_LIBRARIES:
+            self.assertIn("Files: " + library, notices)
+
+        with zipfile.ZipFile(artefact(windows_zip_name())) as archive:
+            self.assertEqual(sorted(archive.namelist()),
+                             ["HOW-TO-RUN.txt", "LICENSE", "THIRD-PARTY-NOTICES.txt", "vorn_royale.exe"])
+            self.assertEqual(archive.read("LICENSE").decode().replace("\r\n", "\n"), licence)
+            notices = archive.read("THIRD-PARTY-NOTICES.txt").decode()
+            exe = archive.read("vorn_royale.exe")
+        for library in NOTICED_LIBRARIES + WINDOWS_RUNTIME:
+            self.assertIn("Files: " + library, notices)
+        self.assertLessEqual({RT_ICON, RT_GROUP_ICON}, pe_resource_types(exe), "the .exe's icon for Explorer")
+
+
+if __name__ == "__main__":
+    unittest.main()
