@@ -19,6 +19,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -315,8 +316,10 @@ class GameSession:
             shutil.rmtree(self.workdir, ignore_errors=True)
         else:
             print("e2e: kept", self.workdir)
-        if reports and exc_type is None:
-            raise AssertionError("the sanitizers reported on the game:\n" + "\n".join(reports))
+        if reports:
+            if exc_type is None:
+                raise AssertionError("the sanitizers reported on the game:\n" + "\n".join(reports))
+            print("e2e: the sanitizers reported on the game:\n" + "\n".join(reports), file=sys.stderr)
         return False
 
     def _find_window(self, timeout=30):
@@ -436,8 +439,12 @@ class GameSession:
         return self.xdotool("getwindowname", self.window).strip()
 
     def screenshot(self, save_as=None):
+        # A window that goes away during the capture can leave `import` waiting for ever: a game that has
+        # ended says so at once instead.
+        if self.process.poll() is not None:
+            raise AssertionError("the game ended with status %d: %s" % (self.process.returncode, self.stderr()))
         data = subprocess.run(["import", "-silent", "-window", str(self.window), "-depth", "8", "ppm:-"],
-                              env=self.x_env(), capture_output=True, check=True).stdout
+                              env=self.x_env(), capture_output=True, check=True, timeout=60).stdout
         image = Image.from_ppm(data)
         if save_as:
             subprocess.run(["convert", "ppm:-", save_as], input=data, check=True)
