@@ -127,6 +127,8 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
+#ifndef __EMSCRIPTEN__
+
 // The windowing library that raylib carries; asked before InitWindow, which crashes instead of failing when
 // the display cannot be opened.
 extern "C" int glfwInit(void);
@@ -141,6 +143,21 @@ bool DisplayCanBeOpened() {
     glfwTerminate();
     return false;
 }
+
+}  // namespace
+
+#else
+
+namespace {
+
+// In a browser the page's canvas is the display; a browser without WebGL fails InitWindow, which returns.
+bool DisplayCanBeOpened() { return true; }
+
+}  // namespace
+
+#endif
+
+namespace {
 
 void ReportWindowFailure() {
     std::fputs(
@@ -179,7 +196,7 @@ void ShutDown(GameState& state) {
     ReleaseMatchArrays(state);
 }
 
-#ifndef VORN_WITHOUT_MAIN
+#if !defined(VORN_WITHOUT_MAIN) && !defined(__EMSCRIPTEN__)
 
 int main() {
     GameState state;  // every field at its start-up value but the two sounds, which StartUp makes
@@ -187,6 +204,38 @@ int main() {
     while (RunFrame(state)) {
     }
     ShutDown(state);
+    return 0;
+}
+
+#elif !defined(VORN_WITHOUT_MAIN)
+
+// In a browser the page owns the loop: it calls RunBrowserFrame once for every frame it presents, and the end
+// of the program is the page's Module.onExit, called with the exit status.
+#include <emscripten/emscripten.h>
+
+constexpr int kBrowserOwnFrameRate = 0;  // frames per second; 0 runs at the browser's own frame rate
+constexpr bool kNeverReturnFromMain = true;  // the state outlives main, which returns before the first frame
+
+namespace {
+
+void RunBrowserFrame(void* game) {
+    GameState* state = static_cast<GameState*>(game);
+    if (RunFrame(*state)) return;
+    emscripten_cancel_main_loop();
+    ShutDown(*state);
+    delete state;
+    emscripten_force_exit(0);
+}
+
+}  // namespace
+
+int main() {
+    GameState* state = new GameState;  // every field at its start-up value but the two sounds
+    if (!StartUp(*state)) {
+        delete state;
+        emscripten_force_exit(1);
+    }
+    emscripten_set_main_loop_arg(RunBrowserFrame, state, kBrowserOwnFrameRate, kNeverReturnFromMain);
     return 0;
 }
 
