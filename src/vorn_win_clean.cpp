@@ -151,7 +151,9 @@ bool DisplayCanBeOpened() {
 namespace {
 
 // In a browser the page's canvas is the display; a browser without WebGL fails InitWindow, which returns.
-bool DisplayCanBeOpened() { return true; }
+bool DisplayCanBeOpened() {
+    return true;
+}
 
 }  // namespace
 
@@ -213,7 +215,7 @@ int main() {
 // of the program is the page's Module.onExit, called with the exit status.
 #include <emscripten/emscripten.h>
 
-constexpr int kBrowserOwnFrameRate = 0;  // frames per second; 0 runs at the browser's own frame rate
+constexpr int kBrowserOwnFrameRate = 0;      // frames per second; 0 runs at the browser's own frame rate
 constexpr bool kNeverReturnFromMain = true;  // the state outlives main, which returns before the first frame
 
 namespace {
