@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
+from harness import HOLD_SECONDS, WINDOW_TITLE, GameSession, near, rms  # noqa: E402
 from layout import (BACKDROP, BLACK, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_MAP,  # noqa: E402
                     STUDIO_PANEL, close_button_point)
 
@@ -45,6 +45,15 @@ def chromium_command(url, profile, *flags):
             "--disable-sync", "--disable-quic", "--password-store=basic", "--enable-unsafe-swiftshader",
             "--use-angle=swiftshader", "--window-position=0,0", "--window-size=%d,%d" % (WIDTH, HEIGHT),
             *flags, "--app=" + url]
+
+
+def press_as_keyboard(game, key):
+    """Presses a key as the keyboard does (XTEST, to the focused window): the browser acts on such keys itself
+    (F5 reloads, Esc leaves full screen), not on the events the harness sends to a window."""
+    game.xdotool("keydown", key)
+    time.sleep(HOLD_SECONDS)
+    game.xdotool("keyup", key)
+    game.wait_frames(2)
 
 
 def lock_notice_box(width):
@@ -122,21 +131,26 @@ class WebEdition(unittest.TestCase):
 
             # The browser's own keys stay with the game: F5 would reload the page, back to the first map.
             for key in ("F5", "space", "F11"):
-                game.key(key)
+                press_as_keyboard(game, key)
             time.sleep(2)
             self.assertNotEqual(game.screenshot().region(MAP_LABEL), first_map, "no reload after F5")
 
-            # Shift+F asks the browser for full screen, which shows the game's frame scaled to the whole screen
-            # (larger than the window here, which no window manager grows), and Shift+F again brings it back.
-            game.key("shift+f")
-            game.wait_for(lambda img: not close_button_at(img, WIDTH), timeout=10, message="full screen")
-            game.key("shift+f")
-            game.wait_for(lambda img: close_button_at(img, WIDTH) and in_lobby(img), timeout=10,
-                          message="the window again after full screen")
-
             # The canvas follows the window's size, and the close button its right edge.
             game.resize(1000, 600)
-            game.wait_for(lambda img: close_button_at(img, 1000), timeout=10, message="the close button moved")
+            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=10,
+                          message="the close button at the new right edge")
+
+            # Shift+F asks the browser for full screen, which shows the game's frame scaled to the whole screen
+            # (larger than the window here, which no window manager grows); Shift+F again brings the window
+            # back, with the canvas at the window's size, not the size the game started with.
+            game.key("shift+f")
+            game.wait_for(lambda img: not close_button_at(img, 1000), timeout=10, message="full screen")
+            game.key("shift+f")
+            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=10,
+                          message="the window again after full screen")
+            game.resize(1100, 650)
+            game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
+                          message="the close button at the right edge after full screen")
 
     def test_a_match_locks_the_pointer_places_a_block_is_heard_and_the_close_button_ends_the_page(self):
         with self.page(sound=True) as game:
@@ -166,7 +180,7 @@ class WebEdition(unittest.TestCase):
             # Esc: the browser drops the pointer lock by itself. A click takes it back and fires no shot, and a
             # click on the close button does the same and leaves the game running.
             for point in ((WIDTH // 2, HEIGHT // 2 + 100), close_button_point(WIDTH)):
-                game.key("Escape")
+                press_as_keyboard(game, "Escape")
                 game.wait_for(lambda img: not pointer_locked(img), timeout=10, message="the lock dropped")
                 time.sleep(RELOCK_PAUSE_SECONDS)
                 game.start_listening()
