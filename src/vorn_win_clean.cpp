@@ -211,12 +211,12 @@ int main() {
 
 #elif !defined(VORN_WITHOUT_MAIN)
 
-// In a browser the page owns the loop: it calls RunBrowserFrame once for every frame it presents, and the end
-// of the program is the page's Module.onExit, called with the exit status.
+// In a browser the browser owns the loop: it calls RunBrowserFrame once for every frame it presents. The
+// program's end reaches the page as Module.onExit, called with the exit status.
 #include <emscripten/emscripten.h>
 
-constexpr int kBrowserOwnFrameRate = 0;      // frames per second; 0 runs at the browser's own frame rate
-constexpr bool kNeverReturnFromMain = true;  // the state outlives main, which returns before the first frame
+constexpr int kBrowserOwnFrameRate = 0;  // frames per second; 0 runs at the browser's own frame rate
+constexpr bool kLoopForever = true;      // main stops at the loop as if it looped; no code after it runs
 
 namespace {
 
@@ -232,13 +232,12 @@ void RunBrowserFrame(void* game) {
 }  // namespace
 
 int main() {
-    GameState* state = new GameState;  // every field at its start-up value but the two sounds
+    GameState* state = new GameState;  // on the heap: the loop runs after main has stopped
     if (!StartUp(*state)) {
         delete state;
         emscripten_force_exit(1);
     }
-    emscripten_set_main_loop_arg(RunBrowserFrame, state, kBrowserOwnFrameRate, kNeverReturnFromMain);
-    return 0;
+    emscripten_set_main_loop_arg(RunBrowserFrame, state, kBrowserOwnFrameRate, kLoopForever);
 }
 
 #endif
