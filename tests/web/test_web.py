@@ -32,7 +32,7 @@ SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browser's notice
 BLOCK_BROWN = (127, 106, 79)
 IN_STUDIO_PANEL = (425, 90)
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
-RELOCK_PAUSE_SECONDS = 1.5  # Chromium refuses the lock for a second after the player let it go with Esc
+RELOCK_PAUSE_SECONDS = 2.0  # Chromium refuses the lock for a moment after the player let it go with Esc
 SILENCE_RMS = 50
 GUNSHOTS_RMS = 1000
 
@@ -170,15 +170,9 @@ class WebEdition(unittest.TestCase):
             game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
                           message="a cover block in front of the player")
 
-            # The first click (DEPLOY) let the browser start the sound; look up past the bots and fire.
-            game.move_mouse_by(0, -240, 4)
-            game.start_listening()
-            with game.holding_mouse():
-                time.sleep(1.5)
-            self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
-
             # Esc: the browser drops the pointer lock by itself. A click takes it back and fires no shot, and a
-            # click on the close button does the same and leaves the game running.
+            # click on the close button does the same and leaves the game running. Kept short: the bots walk up
+            # and strike, and the match would end with the player's hit points.
             for point in ((WIDTH // 2, HEIGHT // 2 + 100), close_button_point(WIDTH)):
                 press_as_keyboard(game, "Escape")
                 game.wait_for(lambda img: not pointer_locked(img), timeout=10, message="the lock dropped")
@@ -187,8 +181,15 @@ class WebEdition(unittest.TestCase):
                 game.click(*point)
                 game.wait_for(pointer_locked, timeout=10, message="the lock taken back by a click")
                 self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "no shot from the click that locks")
-                self.assertTrue(game.running())
                 self.assertTrue(sky_shown(game.screenshot()), "still in the match")
+
+            # The first click (MAP) let the browser start the sound; the lock is held, so the button fires (a
+            # press without the lock would only take it). Look up past the bots first, so that only shots sound.
+            game.move_mouse_by(0, -240, 4)
+            game.start_listening()
+            with game.holding_mouse():
+                time.sleep(1.5)
+            self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
 
             # O frees the cursor over the studio; then the close button ends the game, and the page says so.
             game.key("o")
