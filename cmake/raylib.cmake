@@ -20,7 +20,12 @@ set(VORN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all 
 
 function(vorn_add_raylib_source source_dir)
     set(BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
-    set(PLATFORM "Desktop" CACHE STRING "" FORCE)
+    # The web edition (emscripten) builds raylib's web platform from the same source, with the same options.
+    if(EMSCRIPTEN)
+        set(PLATFORM "Web" CACHE STRING "" FORCE)
+    else()
+        set(PLATFORM "Desktop" CACHE STRING "" FORCE)
+    endif()
     set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
     # Every other option keeps raylib's default (its config.h), read by its own CMake.
     set(CUSTOMIZE_BUILD ON CACHE BOOL "" FORCE)

@@ -128,6 +128,10 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
+constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
+
+#ifndef __EMSCRIPTEN__
+
 // The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in
 // its first OpenGL call, so the game asks the library itself whether the display answers, and watches
 // raylib's own call that makes the window and its OpenGL 3.3 context (see main).
@@ -136,8 +140,6 @@ struct GLFWwindow;
 int glfwInit(void);
 void glfwTerminate(void);
 }
-
-constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
 
 namespace {
 
@@ -148,6 +150,23 @@ bool DisplayCanBeOpened() {
     glfwTerminate();
     return false;
 }
+
+}  // namespace
+
+#else
+
+namespace {
+
+// In a browser the page's canvas is the display; a browser without WebGL fails InitWindow, which returns.
+bool DisplayCanBeOpened() {
+    return true;
+}
+
+}  // namespace
+
+#endif
+
+namespace {
 
 void ReportWindowFailure() {
     std::fputs(
@@ -186,9 +205,8 @@ void ShutDown(GameState& state) {
     ReleaseMatchArrays(state);
 }
 
-#ifndef VORN_WITHOUT_MAIN
+#if !defined(VORN_WITHOUT_MAIN) && !defined(__EMSCRIPTEN__)
 
-#ifndef __EMSCRIPTEN__
 // The game's link routes raylib's call of glfwCreateWindow through here (the linker's --wrap). A display that
 // answers but cannot give the window its OpenGL 3.3 context (no GLX, or an older OpenGL) fails here, inside
 // InitWindow, which would crash a moment later: the game says why and ends instead. Watching the one call
@@ -204,7 +222,6 @@ extern "C" GLFWwindow* __wrap_glfwCreateWindow(int width, int height, const char
     }
     return window;
 }
-#endif
 
 int main() {
     GameState state;  // every field at its start-up value but the two sounds, which StartUp makes
@@ -213,6 +230,37 @@ int main() {
     }
     ShutDown(state);
     return 0;
+}
+
+#elif !defined(VORN_WITHOUT_MAIN)
+
+// In a browser the browser owns the loop: it calls RunBrowserFrame once for every frame it presents. The
+// program's end reaches the page as Module.onExit, called with the exit status.
+#include <emscripten/emscripten.h>
+
+constexpr int kBrowserOwnFrameRate = 0;  // frames per second; 0 runs at the browser's own frame rate
+constexpr bool kLoopForever = true;      // main stops at the loop as if it looped; no code after it runs
+
+namespace {
+
+void RunBrowserFrame(void* game) {
+    GameState* state = static_cast<GameState*>(game);
+    if (RunFrame(*state)) return;
+    emscripten_cancel_main_loop();
+    ShutDown(*state);
+    delete state;
+    emscripten_force_exit(0);
+}
+
+}  // namespace
+
+int main() {
+    GameState* state = new GameState;  // on the heap: the loop runs after main has stopped
+    if (!StartUp(*state)) {
+        delete state;
+        emscripten_force_exit(kWindowFailureStatus);
+    }
+    emscripten_set_main_loop_arg(RunBrowserFrame, state, kBrowserOwnFrameRate, kLoopForever);
 }
 
 #endif

@@ -1,0 +1,37 @@
+# The web edition (scripts/build-web): the same game built with emscripten into vorn_royale.js and
+# vorn_royale.wasm, which web/index.html loads. Included from CMakeLists.txt when the compiler is emscripten's.
+#
+# raylib comes from vorn_add_raylib_source with its web platform. Two adjustments go into raylib's own build
+# only, through web/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
+# WindowShouldClose's 16 ms sleep, which only a program that keeps its own loop needs (through ASYNCIFY).
+
+set(VORN_WEB_OPTIMIZE "-Oz" CACHE STRING "emscripten's optimisation level for the web edition (-O2, -Os, -Oz)")
+option(VORN_WEB_ASYNCIFY "Keep raylib's sleep in WindowShouldClose and link with ASYNCIFY (for comparison)" OFF)
+
+# A measurement-only build (web/measure_frames.py builds it; never in dist/): the game's start-up and frame
+# in the benchmark's match scenes.
+add_executable(vorn_web_measure EXCLUDE_FROM_ALL web/measure_scene.cpp)
+target_link_libraries(vorn_web_measure PRIVATE vorn_frame raylib)
+
+set(vorn_web_compat "${PROJECT_SOURCE_DIR}/web/raylib_web_compat.h")
+target_compile_options(raylib PRIVATE "SHELL:-include ${vorn_web_compat}")
+set_property(TARGET raylib APPEND PROPERTY OBJECT_DEPENDS "${vorn_web_compat}")
+if(VORN_WEB_ASYNCIFY)
+    target_compile_definitions(raylib PRIVATE VORN_WEB_ASYNCIFY)
+    target_link_options(vorn_royale PRIVATE -sASYNCIFY)
+    target_link_options(vorn_web_measure PRIVATE -sASYNCIFY)
+endif()
+
+# The last -O on a command line wins: these come after the build type's own.
+foreach(target raylib vorn_modules vorn_frame vorn_royale vorn_web_measure)
+    target_compile_options(${target} PRIVATE ${VORN_WEB_OPTIMIZE})
+endforeach()
+
+# The page (web/index.html) loads vorn_royale.js, which loads vorn_royale.wasm. Blocks have no cap, so the heap
+# grows; the page is the only environment; the game reads and writes no file, so it gets no file system (a
+# quarter of the JavaScript); Module.onExit tells the page the game has ended.
+foreach(target vorn_royale vorn_web_measure)
+    target_link_options(${target} PRIVATE ${VORN_WEB_OPTIMIZE} -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+                        -sFILESYSTEM=0 -sEXIT_RUNTIME=0 --closure=0)
+    set_target_properties(${target} PROPERTIES SUFFIX ".js")
+endforeach()

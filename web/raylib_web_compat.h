@@ -1,0 +1,38 @@
+/* web/raylib_web_compat.h
+ * Forced into raylib's own web build (-include), never into the game's code. Two gaps between raylib 5.5's web
+ * platform and the GLFW 3.2 that Debian's emscripten 3.1.6 carries, and one call that the browser's frame loop
+ * must not make. */
+#ifndef VORN_RAYLIB_WEB_COMPAT_H
+#define VORN_RAYLIB_WEB_COMPAT_H
+
+/* raylib includes GLFW without any OpenGL header of its own; so does this. */
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+/* GLFW 3.3 functions that raylib calls: a browser window has no resizable attribute to set and no content scale
+ * callback to call (raylib calls the latter only for FLAG_WINDOW_HIGHDPI, which the game does not ask for). */
+static inline void glfwSetWindowAttrib(GLFWwindow* window, int attrib, int value) {
+    (void)window;
+    (void)attrib;
+    (void)value;
+}
+
+typedef void (*GLFWwindowcontentscalefun)(GLFWwindow* window, float xscale, float yscale);
+
+static inline GLFWwindowcontentscalefun glfwSetWindowContentScaleCallback(GLFWwindow* window,
+                                                                          GLFWwindowcontentscalefun callback) {
+    (void)window;
+    (void)callback;
+    return 0;
+}
+
+/* raylib's web WindowShouldClose sleeps 16 ms through emscripten_sleep, for programs that run their own loop
+ * (which needs ASYNCIFY, a larger and slower build). The game hands its loop to the browser, which already
+ * waits for the next frame: the sleep only cost a frame's time. raylib's call is turned into this no-op; the
+ * declaration that emscripten.h then makes of the same name keeps its internal linkage. */
+#ifndef VORN_WEB_ASYNCIFY
+static inline void vorn_web_no_sleep(unsigned int ms) { (void)ms; }
+#define emscripten_sleep vorn_web_no_sleep
+#endif
+
+#endif
