@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "bench_scene.h"
 #include "counting_heap.h"
 #include "frame_recording.h"
 #include "game_state.h"
@@ -36,8 +37,6 @@ constexpr int kDefaultFramesPerRound = 20;
 constexpr int kDefaultRounds = 15;
 constexpr int kWarmUpFrames = 5;  // per scene and kind of frame, before anything is timed or counted
 constexpr std::array<int, 4> kSceneBlockCounts = {0, 100, 1000, 10000};
-constexpr float kBlockSpreadRadius = 130.0f;  // units around the player; the floor ends 140 from the centre
-constexpr float kGoldenAngle = 2.39996323f;   // radians: spreads the blocks evenly over a disc
 constexpr float kLargestFrameStepSeconds = 0.05f;  // the game's cap on a match frame's step
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kNanosecondsPerMillisecond = 1.0e6;
@@ -143,23 +142,6 @@ long PeakRssKib() {
     return kib;
 }
 
-// A match at deploy with `blocks` cover blocks placed by the game's own rule, spread over a disc around the
-// player: the player is stood at each spot in turn, facing a new way, then put back where the match starts.
-void Deploy(GameState& state, int blocks) {
-    StartMatch(state);
-    const Vector3 start = state.playerPos;
-    const float startYaw = state.yaw;
-    for (int i = 0; i < blocks; i++) {
-        const float radius = kBlockSpreadRadius * std::sqrt((static_cast<float>(i) + 0.5f) / blocks);
-        const float angle = static_cast<float>(i) * kGoldenAngle;
-        state.playerPos = {start.x + radius * std::cos(angle), 0.0f, start.z + radius * std::sin(angle)};
-        state.yaw = angle;
-        PlaceCoverBlock(state);
-    }
-    state.playerPos = start;
-    state.yaw = startYaw;
-}
-
 void RunGameFrame(GameState& state) {
     if (!RunFrame(state)) Fail("the window was asked to close during the run");
     if (state.inLobby) Fail("the match ended during a round: run fewer frames a round");
@@ -174,7 +156,7 @@ void RunFloorFrame(const std::vector<Primitive>& floorFrame) {
 // The game's first frame at deploy, call by call: what the floor draws.
 std::vector<Primitive> RecordFloorFrame(GameState& state, int blocks) {
     std::vector<Primitive> frame;
-    Deploy(state, blocks);
+    DeployBenchScene(state, blocks);
     StartRecording(frame);
     RunGameFrame(state);
     StopRecording();
@@ -184,7 +166,7 @@ std::vector<Primitive> RecordFloorFrame(GameState& state, int blocks) {
 
 // One round of game frames, each timed; the operator new calls they made are added to `allocations`.
 void RunGameRound(GameState& state, int blocks, int frames, FrameTimes& times, long long& allocations) {
-    Deploy(state, blocks);
+    DeployBenchScene(state, blocks);
     const long long before = CurrentHeapUse().allocations;
     for (int i = 0; i < frames; i++) {
         TimeFrame(times, [&] { RunGameFrame(state); });
@@ -203,7 +185,7 @@ double MedianUpdateMs(GameState& state, int blocks, float dt, const Options& opt
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(options.rounds * options.framesPerRound));
     for (int round = 0; round < options.rounds; round++) {
-        Deploy(state, blocks);
+        DeployBenchScene(state, blocks);
         for (int i = 0; i < options.framesPerRound; i++) {
             const Clock::time_point start = Clock::now();
             UpdateMatch(state, dt);
@@ -214,7 +196,7 @@ double MedianUpdateMs(GameState& state, int blocks, float dt, const Options& opt
 }
 
 SceneFigures MeasureScene(GameState& state, int blocks, const Options& options) {
-    Deploy(state, blocks);
+    DeployBenchScene(state, blocks);
     for (int i = 0; i < kWarmUpFrames; i++) {
         RunGameFrame(state);
     }

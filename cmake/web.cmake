@@ -10,7 +10,8 @@ option(VORN_WEB_ASYNCIFY "Keep raylib's sleep in WindowShouldClose and link with
 
 # A measurement-only build (web/measure_frames.py builds it; never in dist/): the game's start-up and frame
 # in the benchmark's match scenes.
-add_executable(vorn_web_measure EXCLUDE_FROM_ALL web/measure_scene.cpp)
+add_executable(vorn_web_measure EXCLUDE_FROM_ALL web/measure_scene.cpp bench/bench_scene.cpp)
+target_include_directories(vorn_web_measure PRIVATE bench)
 target_link_libraries(vorn_web_measure PRIVATE vorn_frame raylib)
 
 set(vorn_web_compat "${PROJECT_SOURCE_DIR}/web/raylib_web_compat.h")

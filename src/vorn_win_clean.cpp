@@ -128,8 +128,6 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
-constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
-
 #ifndef __EMSCRIPTEN__
 
 // The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in
@@ -204,6 +202,10 @@ void ShutDown(GameState& state) {
     CloseWindow();
     ReleaseMatchArrays(state);
 }
+
+#ifndef VORN_WITHOUT_MAIN
+constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
+#endif
 
 #if !defined(VORN_WITHOUT_MAIN) && !defined(__EMSCRIPTEN__)
 
