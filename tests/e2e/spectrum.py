@@ -33,7 +33,7 @@ def onsets(samples, threshold, quiet_seconds, block_seconds=0.005):
     block = int(block_seconds * SAMPLE_RATE)
     quiet_blocks_needed = int(quiet_seconds / block_seconds)
     found = []
-    quiet_blocks = quiet_blocks_needed
+    quiet_blocks = 0  # a sound already under way when the recording starts has no onset in it
     for start in range(0, len(samples) - block, block):
         chunk = samples[start:start + block]
         loud = (sum(s * s for s in chunk) / block) ** 0.5 > threshold

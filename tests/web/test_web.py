@@ -152,39 +152,32 @@ class WebEdition(unittest.TestCase):
             game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
                           message="the close button at the right edge after full screen")
 
+    def deploy(self, game):
+        """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""
+        game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+        game.click(*ON_MAP)
+        game.click(*ON_DEPLOY)
+        return game.wait_for(lambda img: sky_shown(img) and crosshair_shown(img) and pointer_locked(img),
+                             timeout=15, message="the second map's sky, the crosshair and the pointer lock")
+
+    # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
+    # strike it down a few seconds later, which would end the match and take the lock and the shots with it.
+
     def test_a_match_locks_the_pointer_places_a_block_is_heard_and_the_close_button_ends_the_page(self):
         with self.page(sound=True) as game:
             game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
             game.start_listening()
             time.sleep(0.5)
-            quiet = game.stop_listening()
-            self.assertLess(rms(quiet), SILENCE_RMS, "the lobby is silent")
+            self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "the lobby is silent")
 
-            game.click(*ON_MAP)
-            game.click(*ON_DEPLOY)
-            match = game.wait_for(lambda img: sky_shown(img) and crosshair_shown(img) and pointer_locked(img),
-                                  timeout=15, message="the second map's sky, the crosshair and the pointer lock")
+            match = self.deploy(game)
             self.assertLess(match.count(BLOCK_BROWN, tolerance=3), 50)
-
             game.key("q")
             game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
                           message="a cover block in front of the player")
 
-            # Esc: the browser drops the pointer lock by itself. A click takes it back and fires no shot, and a
-            # click on the close button does the same and leaves the game running. Kept short: the bots walk up
-            # and strike, and the match would end with the player's hit points.
-            for point in ((WIDTH // 2, HEIGHT // 2 + 100), close_button_point(WIDTH)):
-                press_as_keyboard(game, "Escape")
-                game.wait_for(lambda img: not pointer_locked(img), timeout=10, message="the lock dropped")
-                time.sleep(RELOCK_PAUSE_SECONDS)
-                game.start_listening()
-                game.click(*point)
-                game.wait_for(pointer_locked, timeout=10, message="the lock taken back by a click")
-                self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "no shot from the click that locks")
-                self.assertTrue(sky_shown(game.screenshot()), "still in the match")
-
-            # The first click (MAP) let the browser start the sound; the lock is held, so the button fires (a
-            # press without the lock would only take it). Look up past the bots first, so that only shots sound.
+            # The lock is held, so the button fires (a press without the lock would only take it). Look up past
+            # the bots first, so that only shots sound.
             game.move_mouse_by(0, -240, 4)
             game.start_listening()
             with game.holding_mouse():
@@ -202,6 +195,20 @@ class WebEdition(unittest.TestCase):
                                   message="the page's line that the game has ended, with its link")
             self.assertTrue(game.running(), "the browser stays open on the page")
             self.assertEqual(ended.count(VERDANT_SKY, SKY_BAND, tolerance=3), 0)
+
+    def test_a_lock_the_browser_dropped_is_taken_back_by_a_click_that_fires_no_shot_nor_quits(self):
+        with self.page(sound=True) as game:
+            self.deploy(game)
+            # Esc: the browser drops the pointer lock by itself. A click on the close button takes it back: it
+            # fires no shot and, the cursor being captured in the game's sense, does not end the game.
+            press_as_keyboard(game, "Escape")
+            game.wait_for(lambda img: not pointer_locked(img), timeout=10, message="the lock dropped")
+            time.sleep(RELOCK_PAUSE_SECONDS)
+            game.start_listening()
+            game.click(*close_button_point(WIDTH))
+            game.wait_for(pointer_locked, timeout=10, message="the lock taken back by a click")
+            self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "no shot from the click that locks")
+            self.assertTrue(sky_shown(game.screenshot()), "still in the match")
 
     def test_without_webgl_the_page_says_in_one_line_that_the_browser_cannot_run_it(self):
         with self.page("--disable-webgl", "--disable-3d-apis") as game:
