@@ -129,7 +129,6 @@ constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
 #ifndef __EMSCRIPTEN__
-
 // The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in
 // its first OpenGL call, so the game asks the library itself whether the display answers, and watches
 // raylib's own call that makes the window and its OpenGL 3.3 context (see main).
@@ -138,33 +137,22 @@ struct GLFWwindow;
 int glfwInit(void);
 void glfwTerminate(void);
 }
+#endif
 
 namespace {
 
 // Left initialised when the display answers: InitWindow's own glfwInit then returns at once instead of
-// connecting to the display a second time, and CloseWindow terminates it.
+// connecting to the display a second time, and CloseWindow terminates it. In a browser the page's canvas is
+// the display; a browser without WebGL fails InitWindow, which returns.
 bool DisplayCanBeOpened() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
     if (glfwInit() != 0) return true;
     glfwTerminate();
     return false;
-}
-
-}  // namespace
-
-#else
-
-namespace {
-
-// In a browser the page's canvas is the display; a browser without WebGL fails InitWindow, which returns.
-bool DisplayCanBeOpened() {
-    return true;
-}
-
-}  // namespace
-
 #endif
-
-namespace {
+}
 
 void ReportWindowFailure() {
     std::fputs(
