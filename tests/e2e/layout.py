@@ -16,6 +16,8 @@ BLACK = (0, 0, 0)
 CLOSE_RED = (230, 41, 55)
 STUDIO_PANEL = (14, 18, 28)  # nearly opaque over the scene
 STUDIO_ROW = (24, 32, 48)
+VERDANT_SKY = (95, 155, 215)  # the background of map row 1, one MAP click from the start
+BLOCK_BROWN = (127, 106, 79)  # a cover block's lit face
 
 # The centres of the lobby's buttons and of the studio's DONE.
 ON_MAP = (212, 106)
@@ -25,6 +27,8 @@ ON_DEPLOY = (212, 283)
 ON_DONE = (630, 428)
 
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
+DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: DEPLOY's 360 by 56 fill
+IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
 STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
 
 

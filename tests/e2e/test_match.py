@@ -5,13 +5,12 @@ import time
 import unittest
 
 from harness import GameSession, near, rms
-from layout import BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, STATUS_LINE, STUDIO_PANEL
+from layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, STATUS_LINE, \
+    STUDIO_PANEL, VERDANT_SKY
 
 STUDIO_BOX = (420, 85, 420, 390)  # x, y, width, height
 
 WIDTH, HEIGHT = 1280, 720
-VERDANT_SKY = (95, 155, 215)  # the background of map row 1
-BLOCK_BROWN = (127, 106, 79)
 
 
 def deploy(game):

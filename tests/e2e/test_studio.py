@@ -4,20 +4,17 @@ place when the window is resized while the LODS counter and the close button fol
 import unittest
 
 from harness import GameSession, near
-from layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, ON_DONE, ON_OUTFIT, STUDIO_PANEL, STUDIO_ROW, \
-    close_button_point
-
-
-PANEL_CORNER = (425, 90)  # inside the panel, above its title
+from layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DONE, ON_OUTFIT, STUDIO_PANEL, \
+    STUDIO_ROW, close_button_point
 
 
 def panel_shown(image):
-    return near(image.pixel(*PANEL_CORNER), STUDIO_PANEL) and near(image.pixel(800, 150), STUDIO_ROW) and \
+    return near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL) and near(image.pixel(800, 150), STUDIO_ROW) and \
         near(image.pixel(450, 410), DEPLOY_GREEN)
 
 
 def panel_gone(image):
-    return near(image.pixel(*PANEL_CORNER), BACKDROP)
+    return near(image.pixel(*IN_STUDIO_PANEL), BACKDROP)
 
 
 class Studio(unittest.TestCase):

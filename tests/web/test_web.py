@@ -15,8 +15,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from harness import HOLD_SECONDS, WINDOW_TITLE, GameSession, near, rms  # noqa: E402
-from layout import (BACKDROP, BLACK, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_MAP,  # noqa: E402
-                    STUDIO_PANEL, close_button_point)
+from layout import (BACKDROP, BLACK, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
+                    DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY,
+                    close_button_point)
 
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                                        "build-web", "dist")
@@ -25,12 +26,8 @@ CHROMIUM = "chromium"
 WIDTH, HEIGHT = 1280, 720
 PAGE_SECONDS = 60  # the window, then the .wasm compiled under SwiftShader on a loaded machine
 
-DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
-VERDANT_SKY = (95, 155, 215)  # the background of map row 1, picked with one MAP click
 SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browser's notices
-BLOCK_BROWN = (127, 106, 79)
-IN_STUDIO_PANEL = (425, 90)
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
 RELOCK_PAUSE_SECONDS = 2.0  # Chromium refuses the lock for a moment after the player let it go with Esc
 SILENCE_RMS = 50

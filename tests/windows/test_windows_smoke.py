@@ -15,7 +15,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from harness import WINDOW_TITLE, GameSession, XServer, near  # noqa: E402
-from layout import BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, STUDIO_PANEL, close_button_point  # noqa: E402
+from layout import (BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY,  # noqa: E402
+                    STUDIO_PANEL, close_button_point)
 
 # The 64-bit loader itself: Debian's `wine` wrapper may look for the 32-bit one first.
 WINE = "/usr/lib/wine/wine64"
@@ -32,10 +33,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.
                "opengl32.dll", "advapi32.dll", "ole32.dll"}  # every Windows has them
 
 WIDTH, HEIGHT = 1280, 720
-DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: 360 by 56 at (32, 255)
 FIRST_MAP_SKY = (48, 42, 46)  # the background of map row 0, selected at start
 SKY_BAND = (0, 50, WIDTH, 40)  # above the bots, between the pillars
-IN_STUDIO_PANEL = (425, 90)
 
 
 def wine_env(prefix):
