@@ -193,8 +193,8 @@ class SoundServer:
 def sanitizer_env(binary, leak_check):
     """The environment a sanitized game runs in: reports into SANITIZER_REPORTS, one file a process, and Mesa's
     software driver loaded from the start. Mesa unloads that driver when the window closes, before the leak
-    check at exit, and the check then cannot name the driver in the stacks of what it left; kept loaded, its
-    leaks match their suppression by the driver's name, as Mesa's, apart from the game's and raylib's."""
+    check at exit: its own objects then look lost, and the check cannot even name the driver in their stacks.
+    Kept loaded, they stay reachable from it, and what the check reports is the game's or raylib's."""
     asan_runtime = re.search(r"(\S*libasan\.so\S*) => (\S+)",
                              subprocess.run(["ldd", binary], capture_output=True, text=True).stdout)
     drivers = glob.glob("/usr/lib/*/dri/swrast_dri.so")

@@ -72,7 +72,7 @@ class PortableArchive(unittest.TestCase):
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         with tarfile.open(artefact(tarball_name())) as archive:
             archive.extractall(folder)
-        top = "vorn_royale-%s-linux-x86_64" % version()
+        top = tarball_name().removesuffix(".tar.gz")  # the archive's one folder bears its name
         self.assertEqual(os.listdir(folder), [top])
         program = os.path.join(folder, top, "vorn_royale")
         self.assertTrue(os.access(program, os.X_OK), "the program is executable as unpacked")

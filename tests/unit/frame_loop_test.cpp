@@ -223,12 +223,12 @@ TEST_F(FrameLoop, TheStudioLiesOverTheScreenItOpensOnAndUnderTheCloseButton) {
         raylib.ClearRecords();
         RunFrame(s);
         SCOPED_TRACE(c.screenText);
-        const int scene = raylib.draws.empty() || raylib.draws[0].kind != DrawKind::ClearBackground ? -1 : 0;
+        ASSERT_FALSE(raylib.draws.empty());
+        EXPECT_EQ(raylib.draws[0].kind, DrawKind::ClearBackground) << "the 3D scene clears the frame first";
         const int screen = DrawIndexOf(raylib, c.screenText);
         const int studio = DrawIndexOf(raylib, "v1.10 OUTFIT STUDIO [O]");
         const int closeButton = DrawIndexOf(raylib, "X");
-        EXPECT_EQ(scene, 0) << "the 3D scene clears the frame first";
-        EXPECT_LT(scene, screen);
+        EXPECT_LT(0, screen);
         EXPECT_LT(screen, studio);
         EXPECT_LT(studio, closeButton);
         EXPECT_EQ(closeButton, static_cast<int>(raylib.draws.size()) - 1) << "the close button is drawn last";
