@@ -1,10 +1,9 @@
 // src/vorn_win_clean.cpp
-// The entry point, the frame loop and the deploy action.
+// Start-up, the frame loop, the deploy action and shutdown: the same on every platform. Each platform's main
+// (src/platform/) calls them.
 #include "vorn_win_clean.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "audio/synth_sound.h"
 #include "game_state.h"
@@ -128,52 +127,10 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
-#ifndef __EMSCRIPTEN__
-// The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in
-// its first OpenGL call, so the game asks the library itself whether the display answers, and watches
-// raylib's own call that makes the window and its OpenGL 3.3 context (see main).
-extern "C" {
-struct GLFWwindow;
-int glfwInit(void);
-void glfwTerminate(void);
-}
-#endif
-
-namespace {
-
-// Left initialised when the display answers: InitWindow's own glfwInit then returns at once instead of
-// connecting to the display a second time, and CloseWindow terminates it. In a browser the page's canvas is
-// the display; a browser without WebGL fails InitWindow, which returns.
-bool DisplayCanBeOpened() {
-#ifdef __EMSCRIPTEN__
-    return true;
-#else
-    if (glfwInit() != 0) return true;
-    glfwTerminate();
-    return false;
-#endif
-}
-
-void ReportWindowFailure() {
-    std::fputs(
-        "vorn_royale: could not open the game window: check that a display is reachable (DISPLAY) and offers "
-        "OpenGL 3.3\n",
-        stderr);
-}
-
-}  // namespace
-
 bool StartUp(GameState& state) {
-    if (!DisplayCanBeOpened()) {
-        ReportWindowFailure();
-        return false;
-    }
     SetConfigFlags(kWindowFlags);
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
-    if (!IsWindowReady()) {
-        ReportWindowFailure();
-        return false;
-    }
+    if (!IsWindowReady()) return false;
     SetExitKey(kNoExitKey);
     InitAudioDevice();
     MakeGameSounds(state);
@@ -190,67 +147,3 @@ void ShutDown(GameState& state) {
     CloseWindow();
     ReleaseMatchArrays(state);
 }
-
-#ifndef VORN_WITHOUT_MAIN
-constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
-#endif
-
-#if !defined(VORN_WITHOUT_MAIN) && !defined(__EMSCRIPTEN__)
-
-// The game's link routes raylib's call of glfwCreateWindow through here (the linker's --wrap). A display that
-// answers but cannot give the window its OpenGL 3.3 context (no GLX, or an older OpenGL) fails here, inside
-// InitWindow, which would crash a moment later: the game says why and ends instead. Watching the one call
-// costs nothing when all is well, where a probe window would make a second OpenGL context at every start.
-extern "C" GLFWwindow* __real_glfwCreateWindow(int width, int height, const char* title, void* monitor,
-                                               GLFWwindow* share);
-extern "C" GLFWwindow* __wrap_glfwCreateWindow(int width, int height, const char* title, void* monitor,
-                                               GLFWwindow* share) {
-    GLFWwindow* window = __real_glfwCreateWindow(width, height, title, monitor, share);
-    if (window == nullptr) {
-        ReportWindowFailure();
-        std::exit(kWindowFailureStatus);
-    }
-    return window;
-}
-
-int main() {
-    GameState state;  // every field at its start-up value but the two sounds, which StartUp makes
-    if (!StartUp(state)) return kWindowFailureStatus;
-    while (RunFrame(state)) {
-    }
-    ShutDown(state);
-    return 0;
-}
-
-#elif !defined(VORN_WITHOUT_MAIN)
-
-// In a browser the browser owns the loop: it calls RunBrowserFrame once for every frame it presents. The
-// program's end reaches the page as Module.onExit, called with the exit status.
-#include <emscripten/emscripten.h>
-
-constexpr int kBrowserOwnFrameRate = 0;  // frames per second; 0 runs at the browser's own frame rate
-constexpr bool kLoopForever = true;      // main stops at the loop as if it looped; no code after it runs
-
-namespace {
-
-void RunBrowserFrame(void* game) {
-    GameState* state = static_cast<GameState*>(game);
-    if (RunFrame(*state)) return;
-    emscripten_cancel_main_loop();
-    ShutDown(*state);
-    delete state;
-    emscripten_force_exit(0);
-}
-
-}  // namespace
-
-int main() {
-    GameState* state = new GameState;  // on the heap: the loop runs after main has stopped
-    if (!StartUp(*state)) {
-        delete state;
-        emscripten_force_exit(kWindowFailureStatus);
-    }
-    emscripten_set_main_loop_arg(RunBrowserFrame, state, kBrowserOwnFrameRate, kLoopForever);
-}
-
-#endif

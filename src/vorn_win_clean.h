@@ -4,8 +4,8 @@
 
 struct GameState;
 
-// Opens the window and the audio device and makes the two sounds into `state`. False, after one line on
-// stderr, when the window cannot be opened.
+// Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot be
+// opened; the platform's main says so in its own way.
 bool StartUp(GameState& state);
 
 // Makes the shot and the hit sound into `state`; part of StartUp.

@@ -116,12 +116,6 @@ const DrawCall* RaylibDouble::FindText(const std::string& text) const {
 
 extern "C" {
 
-// The windowing library's start and stop, which the game's start-up asks before raylib opens the window.
-int glfwInit(void) {
-    return 1;
-}
-void glfwTerminate(void) {}
-
 void SetConfigFlags(unsigned int flags) {
     Instance().configFlags = flags;
     RecordEvent(WindowCall::SetConfigFlags);
