@@ -43,11 +43,8 @@ constexpr double kNanosecondsPerMillisecond = 1.0e6;
 constexpr double kKibPerMib = 1024.0;
 constexpr double kPercent = 100.0;
 
-// The bare window that start-up is measured against: the game's size, title and flags, one cleared frame.
-constexpr unsigned int kBareWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
-constexpr int kBareWindowWidth = 1280;  // pixels
-constexpr int kBareWindowHeight = 720;  // pixels
-constexpr const char* kBareWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
+// The bare window that start-up is measured against opens with the game's own flags, size and title
+// (vorn_win_clean.h) and draws one cleared frame.
 constexpr Color kBareClearColor = {10, 14, 22, 255};
 
 constexpr long kLargestCount = 1000000;  // of frames, rounds or blocks on the command line
@@ -259,8 +256,8 @@ int RunStartUpChild(bool game) {
         peakKib = PeakRssKib();
         ShutDown(state);
     } else {
-        SetConfigFlags(kBareWindowFlags);
-        InitWindow(kBareWindowWidth, kBareWindowHeight, kBareWindowTitle);
+        SetConfigFlags(kWindowFlags);
+        InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
         if (!IsWindowReady()) return 1;
         BeginDrawing();
         ClearBackground(kBareClearColor);

@@ -113,10 +113,6 @@ void StartMatch(GameState& state) {
     state.everDeployed = true;
 }
 
-constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
-constexpr int kWindowWidth = 1280;  // pixels at start
-constexpr int kWindowHeight = 720;  // pixels at start
-constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
 constexpr int kNoExitKey = 0;
 
 // The shot: a falling sweep buried in noise. The hit: a short rising tone.

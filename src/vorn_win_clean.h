@@ -2,7 +2,17 @@
 // The life of the program: start-up, one frame at a time through the lobby or a match, and shutdown.
 #pragma once
 
+#include "raylib.h"
+
 struct GameState;
+
+// The game's window: its flags, its size at start and its title. The benchmark's bare window opens with the
+// same, for a fair comparison; CMake reads the title from here for the web page's title and the desktop entry's
+// window class (raylib's windowing library names the X11 window class after the title).
+inline constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
+inline constexpr int kWindowWidth = 1280;  // pixels at start
+inline constexpr int kWindowHeight = 720;  // pixels at start
+inline constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
 
 // Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot be
 // opened; the platform's main says so in its own way.
