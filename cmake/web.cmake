@@ -1,7 +1,7 @@
 # The web edition (scripts/build-web): the same game built with emscripten into vorn_royale.js and
 # vorn_royale.wasm, which web/index.html loads. Included from CMakeLists.txt when the compiler is emscripten's.
 #
-# raylib comes from vorn_add_raylib_source with its web platform. Two adjustments go into raylib's own build
+# raylib comes from vorn_add_raylib_source with its web platform. Two adjustments go into raylib's rcore.c
 # only, through web/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
 # WindowShouldClose's 16 ms sleep, which only a program that keeps its own loop needs (through ASYNCIFY).
 
@@ -14,11 +14,16 @@ add_executable(vorn_web_measure EXCLUDE_FROM_ALL web/measure_scene.cpp bench/ben
 target_include_directories(vorn_web_measure PRIVATE bench)
 target_link_libraries(vorn_web_measure PRIVATE vorn_frame raylib)
 
+# Only rcore.c needs the header: it includes raylib's web platform (platforms/rcore_web.c), the one file that calls
+# those GLFW functions and WindowShouldClose's sleep. miniaudio's own sleep in raudio.c is left alone.
 set(vorn_web_compat "${PROJECT_SOURCE_DIR}/web/raylib_web_compat.h")
-target_compile_options(raylib PRIVATE "SHELL:-include ${vorn_web_compat}")
-set_property(TARGET raylib APPEND PROPERTY OBJECT_DEPENDS "${vorn_web_compat}")
+get_target_property(vorn_raylib_source_dir raylib SOURCE_DIR)
+get_target_property(vorn_raylib_binary_dir raylib BINARY_DIR)
+set_source_files_properties("${vorn_raylib_source_dir}/rcore.c" DIRECTORY "${vorn_raylib_binary_dir}" PROPERTIES
+    COMPILE_OPTIONS "SHELL:-include ${vorn_web_compat}" OBJECT_DEPENDS "${vorn_web_compat}")
 if(VORN_WEB_ASYNCIFY)
-    target_compile_definitions(raylib PRIVATE VORN_WEB_ASYNCIFY)
+    set_property(SOURCE "${vorn_raylib_source_dir}/rcore.c" DIRECTORY "${vorn_raylib_binary_dir}" APPEND PROPERTY
+        COMPILE_DEFINITIONS VORN_WEB_ASYNCIFY)
     target_link_options(vorn_royale PRIVATE -sASYNCIFY)
     target_link_options(vorn_web_measure PRIVATE -sASYNCIFY)
 endif()
@@ -28,7 +33,8 @@ foreach(target raylib vorn_modules vorn_frame vorn_royale vorn_web_measure)
     target_compile_options(${target} PRIVATE ${VORN_WEB_OPTIMIZE})
 endforeach()
 
-# The page (web/index.html) loads vorn_royale.js, which loads vorn_royale.wasm. Blocks have no cap, so the heap
+# The page, web/index.html with the window's title for its own (build-web/index.html, which scripts/build-web
+# ships), loads vorn_royale.js, which loads vorn_royale.wasm. Blocks have no cap, so the heap
 # grows; the page is the only environment; the game reads and writes no file, so it gets no file system (a
 # quarter of the JavaScript); Module.onExit tells the page the game has ended.
 foreach(target vorn_royale vorn_web_measure)
@@ -36,3 +42,4 @@ foreach(target vorn_royale vorn_web_measure)
                         -sFILESYSTEM=0 -sEXIT_RUNTIME=0 --closure=0)
     set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endforeach()
+configure_file("${PROJECT_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" @ONLY)
