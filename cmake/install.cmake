@@ -2,18 +2,54 @@
 # desktop entry, the icons, the AppStream metainfo, the manual page), the Windows .exe's icon, and the two Linux
 # packages CPack makes: the .deb and the portable tar.gz (`scripts/package` runs it). Its sources are in packaging/.
 #
-# The version is the project's (PROJECT_VERSION) and is written nowhere else; the release date is the one below.
+# The version is the project's (PROJECT_VERSION) and is written nowhere else (but in the game window's title, a
+# constant of the game); the release date is the one below. The controls come from packaging/controls.txt.
 
 set(VORN_APP_ID "org.vornroyale.VornRoyale")  # an application id, not an address: the project has none
 set(VORN_PACKAGE_NAME "vorn-royale")
 set(VORN_MAINTAINER "the VORN ROYALE developers <developers@vornroyale.invalid>")  # .invalid: no mailbox yet
 set(VORN_RELEASE_DATE "2026-12-17")
 set(VORN_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 12:00:00 +0000")  # the same day, as Debian's changelog writes it
-set(VORN_ICON_SIZES 16 24 32 48 64 128 256)  # pixels; packaging/icon/ holds one PNG for each
 set(VORN_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
+# The icon's sizes, in pixels: one PNG for each in packaging/icon/, as packaging/icon/draw_icon.cpp draws them.
+file(GLOB vorn_icon_pngs CONFIGURE_DEPENDS "${VORN_PACKAGING_DIR}/icon/vorn_royale_*.png")
+set(VORN_ICON_SIZES "")
+foreach(png ${vorn_icon_pngs})
+    string(REGEX REPLACE ".*/vorn_royale_([0-9]+)\\.png$" "\\1" size "${png}")
+    list(APPEND VORN_ICON_SIZES ${size})
+endforeach()
 
 # The version for the scripts, which never write it themselves.
 file(WRITE "${CMAKE_BINARY_DIR}/release-version.txt" "${PROJECT_VERSION}\n")
+
+# The controls, from packaging/controls.txt (input | where | what it does, one a line): as the how-to files list
+# them (VORN_CONTROLS_TEXT) and as the manual page's CONTROLS section (VORN_CONTROLS_MAN).
+set(vorn_controls_file "${VORN_PACKAGING_DIR}/controls.txt")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${vorn_controls_file}")
+file(STRINGS "${vorn_controls_file}" vorn_control_lines REGEX "^[^#]")
+set(vorn_controls_input_width 31)  # characters: the how-to's column of inputs
+set(vorn_controls_text "")
+set(vorn_controls_man "")
+foreach(line IN LISTS vorn_control_lines)
+    if(NOT line MATCHES "^(.+) \\| (.+) \\| (.+)$")
+        message(FATAL_ERROR "${vorn_controls_file}: not input | where | what: ${line}")
+    endif()
+    set(input "${CMAKE_MATCH_1}")
+    set(where "${CMAKE_MATCH_2}")
+    set(what "${CMAKE_MATCH_3}")
+    string(LENGTH "${input}" input_length)
+    math(EXPR padding "${vorn_controls_input_width} - ${input_length}")
+    string(REPEAT " " ${padding} spaces)
+    string(APPEND vorn_controls_text "  ${input}${spaces}${where}: ${what}\n")
+    string(SUBSTRING "${where}" 0 1 where_first)
+    string(SUBSTRING "${where}" 1 -1 where_rest)
+    string(TOUPPER "${where_first}" where_first)
+    string(APPEND vorn_controls_man ".TP\n.B ${input}\n${where_first}${where_rest}: ${what}.\n")
+endforeach()
+string(STRIP "${vorn_controls_text}" VORN_CONTROLS_TEXT)
+set(VORN_CONTROLS_TEXT "  ${VORN_CONTROLS_TEXT}")  # the first line keeps its indent
+string(STRIP "${vorn_controls_man}" VORN_CONTROLS_MAN)
+set(release_dir "${CMAKE_BINARY_DIR}/release")
 
 # The Windows edition: the icon and version resource, compiled with windres. Nothing is installed from it.
 if(WIN32)
@@ -22,6 +58,8 @@ if(WIN32)
     configure_file("${VORN_PACKAGING_DIR}/windows/vorn_royale.rc.in" "${CMAKE_BINARY_DIR}/vorn_royale.rc" @ONLY)
     target_sources(vorn_royale PRIVATE "${CMAKE_BINARY_DIR}/vorn_royale.rc")
     set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS "${VORN_WINDOWS_ICON}")
+    # The zip's how-to (scripts/build-windows packs it).
+    configure_file("${VORN_PACKAGING_DIR}/windows/HOW-TO-RUN.txt.in" "${release_dir}/HOW-TO-RUN.txt" @ONLY)
     return()
 endif()
 # The rest is Linux's: the web edition, for one, packs itself.
@@ -42,8 +80,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The files made from packaging/: the desktop entry twice (installed, it starts the program by its full path;
-# in the portable folder, by its name on the PATH), the metainfo, the portable folder's how-to, the changelog.
-set(release_dir "${CMAKE_BINARY_DIR}/release")
+# in the portable folder, by its name on the PATH), the metainfo, the portable folder's how-to, the changelog and
+# the manual page.
 set(VORN_DESKTOP_EXEC "${CMAKE_INSTALL_PREFIX}/${VORN_INSTALL_GAMESDIR}/vorn_royale")
 configure_file("${VORN_PACKAGING_DIR}/vorn_royale.desktop.in" "${release_dir}/installed/${VORN_APP_ID}.desktop" @ONLY)
 set(VORN_DESKTOP_EXEC "vorn_royale")
@@ -52,12 +90,13 @@ configure_file("${VORN_PACKAGING_DIR}/vorn_royale.metainfo.xml.in" "${release_di
                @ONLY)
 configure_file("${VORN_PACKAGING_DIR}/HOW-TO-RUN.txt.in" "${release_dir}/portable/HOW-TO-RUN.txt" @ONLY)
 configure_file("${VORN_PACKAGING_DIR}/debian/changelog.in" "${release_dir}/changelog" @ONLY)
+configure_file("${VORN_PACKAGING_DIR}/vorn_royale.6.in" "${release_dir}/vorn_royale.6" @ONLY)
 
 # Debian wants the manual page and the changelog compressed, without a timestamp inside (gzip -n).
 find_program(VORN_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT "${release_dir}/vorn_royale.6.gz"
-                   COMMAND "${VORN_GZIP}" -9nc "${VORN_PACKAGING_DIR}/vorn_royale.6" > "${release_dir}/vorn_royale.6.gz"
-                   DEPENDS "${VORN_PACKAGING_DIR}/vorn_royale.6" VERBATIM)
+                   COMMAND "${VORN_GZIP}" -9nc "${release_dir}/vorn_royale.6" > "${release_dir}/vorn_royale.6.gz"
+                   DEPENDS "${release_dir}/vorn_royale.6" VERBATIM)
 add_custom_command(OUTPUT "${release_dir}/changelog.gz"
                    COMMAND "${VORN_GZIP}" -9nc "${release_dir}/changelog" > "${release_dir}/changelog.gz"
                    DEPENDS "${release_dir}/changelog" VERBATIM)

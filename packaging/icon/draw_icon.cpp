@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kHiddenWindowSize = 256;  // pixels; never shown: the drawing goes to an offscreen target
 constexpr int kRenderSize = 1024;  // pixels; every icon size is a reduction of it, which smooths the edges
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};  // pixels, the usual sizes of an icon theme
+// Pixels, the usual sizes of an icon theme. The one list of them: regenerate.sh packs the PNGs written here into
+// the Windows .ico, and cmake/install.cmake installs the PNGs it finds.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 constexpr Color kTileColor = {10, 14, 22, 255};    // the lobby's backdrop
 constexpr Color kRimColor = {102, 191, 255, 255};  // the lobby title's blue
