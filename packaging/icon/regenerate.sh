@@ -7,22 +7,11 @@ cd "$(dirname "$0")/../.."
 build_dir=${VORN_BUILD_DIR:-build}
 cmake --build "$build_dir" --target vorn_icon >/dev/null
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# -displayfd picks a free display number and writes it once the server is ready.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "regenerate.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-
-DISPLAY=":$(cat "$work/display")" "$build_dir/vorn_icon" packaging/icon >/dev/null
-sizes=(16 24 32 48 64 128 256)
-pngs=()
-for size in "${sizes[@]}"; do pngs+=("packaging/icon/vorn_royale_$size.png"); done
+# In an Xvfb server of its own, started as the end-to-end tests start theirs. The sizes are draw_icon.cpp's:
+# the PNGs of any size it no longer draws go first.
+rm -f packaging/icon/vorn_royale_*.png
+PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/with_servers.py --display --screen 1280x720x24 -- \
+    "$build_dir/vorn_icon" packaging/icon >/dev/null
+mapfile -t pngs < <(ls packaging/icon/vorn_royale_*.png | sort -t_ -k3 -n)  # smallest first
 convert "${pngs[@]}" packaging/windows/vorn_royale.ico
-echo "regenerate.sh: wrote packaging/icon/vorn_royale_{$(IFS=,; echo "${sizes[*]}")}.png and packaging/windows/vorn_royale.ico"
+echo "regenerate.sh: wrote ${pngs[*]} and packaging/windows/vorn_royale.ico"

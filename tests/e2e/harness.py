@@ -29,14 +29,39 @@ WINDOW_TITLE = "VORN ROYALE v1.10 // WINDOWS EDITION"
 # reports go to. Every session then ends through a close request, so that the leak check runs at its exit.
 SANITIZER_REPORTS = os.environ.get("VORN_SANITIZER_REPORTS")
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan-suppressions.txt")
+# The exit status of tests/e2e/run_tests.py when a test was skipped and none failed: CTest reports it as skipped
+# (SKIP_RETURN_CODE in tests/CMakeLists.txt), never as passed.
+SKIPPED_STATUS = 77
+# The Debian package of each program the tests run: a missing one is named with what to install.
+TOOL_PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "convert": "imagemagick",
+                 "pulseaudio": "pulseaudio", "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils",
+                 "strace": "strace", "chromium": "chromium"}
 HOLD_SECONDS = 0.25  # longer than a frame under software rendering: raylib samples input once a frame
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
+
+
+def cannot_run(why, remedy):
+    """Ends a test that cannot run here: `why` says what is missing, `remedy` what installs or makes it. With
+    CI=true that is a failure, so that a missing install step cannot hide behind a green run; elsewhere the test
+    is skipped, and CTest reports the skip."""
+    line = "cannot run: %s: %s" % (why, remedy)
+    if os.environ.get("CI") == "true":
+        raise AssertionError(line)
+    raise unittest.SkipTest(line)
+
+
+def require_tools(*tools):
+    """Ends the test through cannot_run, naming the package to install, when one of `tools` is not on the PATH."""
+    for tool in tools:
+        if not shutil.which(tool):
+            cannot_run("no %s on the PATH" % tool, "scripts/setup --tests installs it (Debian package %s)"
+                       % TOOL_PACKAGES.get(tool, tool))
 
 
 def game_binary():
     path = os.environ.get("VORN_GAME")
     if not path or not os.path.exists(path):
-        raise unittest.SkipTest("VORN_GAME does not name the built game")
+        cannot_run("VORN_GAME does not name the built game", "run the test through CTest after scripts/setup --tests")
     return path
 
 
@@ -116,6 +141,7 @@ class XServer:
 
     def __init__(self, workdir, size="1920x1080x24", extra_args=()):
         """`extra_args` go to Xvfb as they are, for instance ("-extension", "GLX") for a server without OpenGL."""
+        require_tools("Xvfb")
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp", "-noreset",
@@ -140,6 +166,7 @@ class SoundServer:
     SINK = "vorn_test_sink"
 
     def __init__(self, workdir):
+        require_tools("pulseaudio", "pactl", "parec")
         self.dir = os.path.join(workdir, "pulse")
         os.makedirs(self.dir, exist_ok=True)
         self.socket = os.path.join(self.dir, "native")
@@ -246,6 +273,30 @@ def send_close_request(display, window):
     xlib.XCloseDisplay(dpy)
 
 
+def window_class(display, window):
+    """The window's WM_CLASS as (instance name, class name): what a desktop matches to its menu entry's
+    StartupWMClass."""
+    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+
+    class ClassHint(ctypes.Structure):
+        _fields_ = [("res_name", ctypes.c_char_p), ("res_class", ctypes.c_char_p)]
+
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = xlib.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + display)
+    hint = ClassHint()
+    try:
+        if not xlib.XGetClassHint(dpy, window, ctypes.byref(hint)):
+            raise AssertionError("the window has no WM_CLASS")
+        return hint.res_name.decode(), hint.res_class.decode()
+    finally:
+        xlib.XCloseDisplay(dpy)  # the two strings are Xlib's, left to the process's end: a test reads one pair
+
+
 class GameSession:
     """The game running in its own X server, with or without a sound server."""
 
@@ -269,6 +320,7 @@ class GameSession:
     # ---- life ----
 
     def __enter__(self):
+        require_tools("xdotool", "import", "convert")
         self.workdir = tempfile.mkdtemp(prefix="vorn-e2e-")
         try:
             self.x = XServer(self.workdir, self.screen)
@@ -437,6 +489,10 @@ class GameSession:
 
     def title(self):
         return self.xdotool("getwindowname", self.window).strip()
+
+    def window_class(self):
+        """The window's WM_CLASS, (instance name, class name)."""
+        return window_class(self.x.display, self.window)
 
     def screenshot(self, save_as=None):
         # A window that goes away during the capture can leave `import` waiting for ever: a game that has

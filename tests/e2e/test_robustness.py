@@ -9,7 +9,7 @@ is what these tests observe.
 
 import unittest
 
-from harness import GameSession
+from harness import GameSession, cannot_run
 from layout import BLUE, GOLD, ON_DEPLOY, in_lobby
 
 SCREEN = (1920, 1080)  # the Xvfb screen, and so the full-screen window
@@ -33,7 +33,8 @@ class Robustness(unittest.TestCase):
             self.assertEqual(game.wait_exit(), 0, game.stderr())
             with open(game.stdout_path, errors="replace") as out:
                 if "AUDIO: Failed to initialize playback device" not in out.read():
-                    self.skipTest("a sound device answered without a sound server: nothing was shown")
+                    cannot_run("a sound device answered without a sound server, so nothing was shown",
+                               "run it where only PulseAudio gives sound (no ALSA device of the machine's own)")
 
     def test_esc_leaves_full_screen_before_the_first_deploy_and_never_after_it(self):
         with GameSession() as game:

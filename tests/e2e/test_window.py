@@ -1,11 +1,28 @@
-"""The window: its title and size, a close request, and a clean failure without a display or without OpenGL 3.3."""
+"""The window: its title and size, its class as the desktop entries name it, a close request, and a clean failure without a display or without OpenGL 3.3."""
 
+import configparser
+import glob
 import os
 import subprocess
 import tempfile
 import unittest
 
-from harness import WINDOW_TITLE, GameSession, XServer, game_binary
+from harness import WINDOW_TITLE, GameSession, XServer, cannot_run, game_binary
+
+
+def desktop_entries():
+    """The desktop entries the build configured (installed and portable): {path: StartupWMClass}."""
+    release_dir = os.environ.get("VORN_RELEASE_DIR", "")
+    paths = sorted(glob.glob(os.path.join(release_dir, "*", "*.desktop")))
+    if not paths:
+        cannot_run("no desktop entries in VORN_RELEASE_DIR (%r)" % release_dir, "run the test through CTest")
+    entries = {}
+    for path in paths:
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(path, encoding="utf-8")
+        entries[path] = parser["Desktop Entry"].get("StartupWMClass")
+    return entries
 
 
 class Window(unittest.TestCase):
@@ -17,6 +34,17 @@ class Window(unittest.TestCase):
             self.assertTrue(game.running())
             game.close_request()
             self.assertEqual(game.wait_exit(), 0)
+
+    def test_its_window_class_is_the_one_its_desktop_entries_name(self):
+        # A dock or a window switcher matches the running window to its menu entry by WM_CLASS: raylib's
+        # windowing library names both its parts after the window's title.
+        entries = desktop_entries()
+        with GameSession(sound=False) as game:
+            _, window_class = game.window_class()
+        self.assertEqual(window_class, WINDOW_TITLE)
+        self.assertEqual(len(entries), 2, "the installed and the portable entry: %s" % sorted(entries))
+        for path, startup_wm_class in entries.items():
+            self.assertEqual(startup_wm_class, window_class, path)
 
     def test_without_a_usable_display_it_says_why_in_one_line_and_fails(self):
         # Each a display the window cannot open on: none at all, an X server without OpenGL (no GLX), and one

@@ -4,11 +4,10 @@ import os
 import shlex
 import subprocess
 import sys
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import WINDOW_TITLE, GameSession  # noqa: E402
+from harness import WINDOW_TITLE, GameSession, cannot_run  # noqa: E402
 from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point  # noqa: E402
 
 APP_ID = "org.vornroyale.VornRoyale"
@@ -19,7 +18,7 @@ WIDTH, HEIGHT = 1280, 720
 def version():
     value = os.environ.get("VORN_RELEASE_VERSION")
     if not value:
-        raise unittest.SkipTest("VORN_RELEASE_VERSION is not set: run the package tests through CTest")
+        cannot_run("VORN_RELEASE_VERSION is not set", "run the package tests through CTest")
     return value
 
 

@@ -11,6 +11,8 @@ import unittest
 
 from release import APP_ID, PACKAGE, artefact, deb_name, desktop_exec, play_lobby_and_quit, tarball_name, version
 
+from harness import cannot_run  # tests/e2e, put on the path by release
+
 APT_LOCK_WAIT = ["-o", "DPkg::Lock::Timeout=600"]  # another apt-get on the machine may hold the lock a while
 APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
 DESKTOP_ENTRY = "/usr/share/applications/%s.desktop" % APP_ID
@@ -39,7 +41,7 @@ class DebianPackage(unittest.TestCase):
     def setUp(self):
         self.deb = os.path.abspath(artefact(deb_name()))
         if os.geteuid() != 0:
-            self.skipTest("installing a package needs root")
+            cannot_run("installing a package needs root", "run the package tests as root (scripts/test under sudo)")
 
     def test_installs_starts_from_its_desktop_entry_and_purges_without_a_trace(self):
         self.addCleanup(lambda: package_status() == "not-installed" or apt_get("purge", PACKAGE))
