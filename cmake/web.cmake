@@ -20,7 +20,7 @@ set(vorn_web_compat "${PROJECT_SOURCE_DIR}/web/raylib_web_compat.h")
 get_target_property(vorn_raylib_source_dir raylib SOURCE_DIR)
 get_target_property(vorn_raylib_binary_dir raylib BINARY_DIR)
 set_source_files_properties("${vorn_raylib_source_dir}/rcore.c" DIRECTORY "${vorn_raylib_binary_dir}" PROPERTIES
-    COMPILE_OPTIONS "SHELL:-include ${vorn_web_compat}" OBJECT_DEPENDS "${vorn_web_compat}")
+    COMPILE_OPTIONS "-include;${vorn_web_compat}" OBJECT_DEPENDS "${vorn_web_compat}")
 if(VORN_WEB_ASYNCIFY)
     set_property(SOURCE "${vorn_raylib_source_dir}/rcore.c" DIRECTORY "${vorn_raylib_binary_dir}" APPEND PROPERTY
         COMPILE_DEFINITIONS VORN_WEB_ASYNCIFY)
