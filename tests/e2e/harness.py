@@ -58,11 +58,17 @@ def require_tools(*tools):
                        % TOOL_PACKAGES.get(tool, tool))
 
 
-def game_binary():
-    path = os.environ.get("VORN_GAME")
+def built_program(variable, what):
+    """The path the environment variable `variable` gives of a built program (`what`), through cannot_run when
+    it names none: CTest sets it."""
+    path = os.environ.get(variable)
     if not path or not os.path.exists(path):
-        cannot_run("VORN_GAME does not name the built game", "run the test through CTest after scripts/setup --tests")
+        cannot_run("%s does not name %s" % (variable, what), "run the test through CTest, after scripts/setup --tests")
     return path
+
+
+def game_binary():
+    return built_program("VORN_GAME", "the built game")
 
 
 class Image:
@@ -242,59 +248,59 @@ def sanitizer_reports(pid):
     return found
 
 
-def send_close_request(display, window):
-    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+class ClassHint(ctypes.Structure):
+    _fields_ = [("res_name", ctypes.c_char_p), ("res_class", ctypes.c_char_p)]
+
+
+@contextlib.contextmanager
+def x_connection(display):
+    """Xlib, with the prototypes of the calls made here, and a connection to `display`: (xlib, connection)."""
     xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XInternAtom.restype = ctypes.c_ulong
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
     dpy = xlib.XOpenDisplay(display.encode())
     if not dpy:
         raise RuntimeError("cannot open display " + display)
-    event = ClientMessage()
-    event.type = 33  # ClientMessage
-    event.window = window
-    event.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-    event.format = 32
-    event.data[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    event.data[1] = 0  # CurrentTime
-    xlib.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
-    xlib.XFlush(dpy)
-    xlib.XCloseDisplay(dpy)
+    try:
+        yield xlib, dpy
+    finally:
+        xlib.XCloseDisplay(dpy)
+
+
+def send_close_request(display, window):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    with x_connection(display) as (xlib, dpy):
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        xlib.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+        xlib.XFlush(dpy)
 
 
 def window_class(display, window):
     """The window's WM_CLASS as (instance name, class name): what a desktop matches to its menu entry's
     StartupWMClass."""
-    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-
-    class ClassHint(ctypes.Structure):
-        _fields_ = [("res_name", ctypes.c_char_p), ("res_class", ctypes.c_char_p)]
-
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = xlib.XOpenDisplay(display.encode())
-    if not dpy:
-        raise RuntimeError("cannot open display " + display)
-    hint = ClassHint()
-    try:
+    with x_connection(display) as (xlib, dpy):
+        hint = ClassHint()  # its two strings are Xlib's, left to the process's end: a test reads one pair
         if not xlib.XGetClassHint(dpy, window, ctypes.byref(hint)):
             raise AssertionError("the window has no WM_CLASS")
         return hint.res_name.decode(), hint.res_class.decode()
-    finally:
-        xlib.XCloseDisplay(dpy)  # the two strings are Xlib's, left to the process's end: a test reads one pair
 
 
 class GameSession:

@@ -7,17 +7,14 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import XServer, cannot_run
+from harness import XServer, built_program
 
 SCENE_BLOCKS = (0, 100, 1000, 10000)
 NUMBER = r"[0-9]+\.[0-9]+"
 
 
 def bench_binary():
-    path = os.environ.get("VORN_BENCH")
-    if not path or not os.path.exists(path):
-        cannot_run("VORN_BENCH does not name the built benchmark", "run the test through CTest in a build with the benchmark")
-    return path
+    return built_program("VORN_BENCH", "the built benchmark")
 
 
 class Bench(unittest.TestCase):

@@ -1,4 +1,5 @@
-"""The window: its title and size, its class as the desktop entries name it, a close request, and a clean failure without a display or without OpenGL 3.3."""
+"""The window: its title and size, its class as the desktop entries name it, a close request, and a clean failure
+without a display or without OpenGL 3.3."""
 
 import configparser
 import glob
