@@ -2,8 +2,9 @@
 # desktop entry, the icons, the AppStream metainfo, the manual page), the Windows .exe's icon, and the two Linux
 # packages CPack makes: the .deb and the portable tar.gz (`scripts/package` runs it). Its sources are in packaging/.
 #
-# The version is the project's (PROJECT_VERSION) and is written nowhere else (but in the game window's title, a
-# constant of the game); the release date is the one below. The controls come from packaging/controls.txt.
+# The version is the project's (PROJECT_VERSION): no script and no release file writes it by hand. Only the game's
+# own texts carry it too (the window's, the lobby's and the studio's titles, constants of the game that its tests
+# check word for word). The release date is the one below; the controls come from packaging/controls.txt.
 
 set(VORN_APP_ID "org.vornroyale.VornRoyale")  # an application id, not an address: the project has none
 set(VORN_PACKAGE_NAME "vorn-royale")
