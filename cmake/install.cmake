@@ -15,13 +15,19 @@ set(VORN_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 # The version for the scripts, which never write it themselves.
 file(WRITE "${CMAKE_BINARY_DIR}/release-version.txt" "${PROJECT_VERSION}\n")
 
-# The Windows edition: the icon and version resource, compiled with windres. Nothing is installed from it.
+# The Windows edition: the icon, the application manifest and the version resource, compiled with windres, and the
+# installer's script, which scripts/build-windows gives to makensis. Nothing is installed from it by CMake.
 if(WIN32)
     enable_language(RC)
     set(VORN_WINDOWS_ICON "${VORN_PACKAGING_DIR}/windows/vorn_royale.ico")
+    set(VORN_WINDOWS_MANIFEST "${CMAKE_BINARY_DIR}/vorn_royale.manifest")
+    configure_file("${VORN_PACKAGING_DIR}/windows/vorn_royale.manifest.in" "${VORN_WINDOWS_MANIFEST}" @ONLY)
     configure_file("${VORN_PACKAGING_DIR}/windows/vorn_royale.rc.in" "${CMAKE_BINARY_DIR}/vorn_royale.rc" @ONLY)
     target_sources(vorn_royale PRIVATE "${CMAKE_BINARY_DIR}/vorn_royale.rc")
-    set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS "${VORN_WINDOWS_ICON}")
+    set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS
+                 "${VORN_WINDOWS_ICON};${VORN_WINDOWS_MANIFEST}")
+    set(VORN_WINDOWS_LICENSE "${VORN_PACKAGING_DIR}/../LICENSE")
+    configure_file("${VORN_PACKAGING_DIR}/windows/installer.nsi.in" "${CMAKE_BINARY_DIR}/installer.nsi" @ONLY)
     return()
 endif()
 # The rest is Linux's: the web edition, for one, packs itself.
