@@ -24,6 +24,7 @@ from layout import BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point
 from wine import WINE, WINESERVER, WINESERVER_WAIT_SECONDS, end_prefix, fresh_prefix, wine_env  # noqa: E402
 
 GAME_NAME = "VORN ROYALE"
+GAME_ICON = os.path.join(HERE, "..", "..", "packaging", "windows", "vorn_royale.ico")
 INSTALLED_FILES = {"vorn_royale.exe", "LICENSE", "THIRD-PARTY-NOTICES.txt", "uninstall.exe"}
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PUBLISHER = "the VORN ROYALE developers"
@@ -130,6 +131,21 @@ class WindowsInstaller(unittest.TestCase):
                 found.add(os.path.relpath(os.path.join(folder, name), root))
         return found
 
+    def assertCarriesIconAndVersion(self, program):
+        """Every image of the game's icon is in `program` as it is in the .ico (a Windows icon resource holds them
+        unchanged), and so is the version resource's ProductVersion, the project's version."""
+        with open(program, "rb") as f:
+            data = f.read()
+        with open(GAME_ICON, "rb") as f:
+            icon = f.read()
+        count = struct.unpack_from("<H", icon, 4)[0]
+        for entry in range(count):
+            size, offset = struct.unpack_from("<II", icon, 6 + 16 * entry + 8)
+            self.assertIn(icon[offset:offset + size], data, "image %d of the icon in %s" % (entry, program))
+        version = os.environ["VORN_RELEASE_VERSION"]
+        self.assertRegex(data, re.escape("ProductVersion\0".encode("utf-16-le")) + rb"(?:\0\0)*"
+                         + re.escape((version + "\0").encode("utf-16-le")), "the version resource of " + program)
+
     def test_installs_runs_and_uninstalls_leaving_nothing(self):
         x = XServer(self.workdir)
         self.addCleanup(x.stop)
@@ -158,6 +174,8 @@ class WindowsInstaller(unittest.TestCase):
         self.assertEqual(set(os.listdir(install_dir)), INSTALLED_FILES)
         with open(self.exe, "rb") as built, open(os.path.join(install_dir, "vorn_royale.exe"), "rb") as installed:
             self.assertEqual(installed.read(), built.read(), "the installed .exe")
+        for program in (self.installer, os.path.join(install_dir, "uninstall.exe")):
+            self.assertCarriesIconAndVersion(program)
         self.assertTrue(os.path.isfile(shortcut), "the Start menu shortcut")
         self.assertFalse(glob.glob(os.path.join(user, "Desktop", "*.lnk")), "no desktop shortcut unless ticked")
         target, icon = shortcut_target(shortcut)
@@ -212,6 +230,26 @@ class WindowsInstaller(unittest.TestCase):
         # the next start of Windows: not the game's, and gone with the next boot.
         left = {path for path in self.files_of_user() - before if not NSIS_UNINSTALLER_COPY.match(path)}
         self.assertEqual(left, set(), "files left by the install after the uninstall")
+
+    def test_installs_into_the_folder_given_by_d_and_uninstalls_from_there(self):
+        x = XServer(self.workdir)
+        self.addCleanup(x.stop)
+        self.addCleanup(end_prefix, self.prefix)
+        # A folder whose parent exists, so that none is made above it; without a space, since Wine quotes an
+        # argument with spaces, and NSIS takes /D= only unquoted (a player types it so, last on the line).
+        chosen_windows = "C:\\VornRoyaleElsewhere"
+        chosen = os.path.join(self.prefix, "drive_c", "VornRoyaleElsewhere")
+        status, _, _ = self.wine(self.installer, "/S", "/D=" + chosen_windows, display=x.display)
+        self.assertEqual(status, 0, "the silent install's status")
+        self.assertEqual(set(os.listdir(chosen)), INSTALLED_FILES)
+        values, _ = self.uninstall_values(x.display)
+        self.assertEqual(values["InstallLocation"], ("REG_SZ", chosen_windows))
+        self.assertEqual(values["QuietUninstallString"], ("REG_SZ", '"%s\\uninstall.exe" /S' % chosen_windows))
+
+        status, _, _ = self.wine(os.path.join(chosen, "uninstall.exe"), "/S", display=x.display)
+        self.assertEqual(status, 0, "the silent uninstall's status")
+        self.assertFalse(os.path.exists(chosen), "the chosen folder after the uninstall")
+        self.assertEqual(self.uninstall_values(x.display)[0], {}, "our uninstall entry after the uninstall")
 
 
 if __name__ == "__main__":
