@@ -122,7 +122,7 @@ class WindowsStart(unittest.TestCase):
         manifest = ElementTree.fromstring(re.sub(rb"^<\?xml[^>]*\?>", b"", found.group(0)))
         v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
         compatibility = "{urn:schemas-microsoft-com:compatibility.v1}"
-        level = manifest.find("%strustInfo/%ssecurity/%srequestedPrivileges/%srequestedExecutionLevel" % (v3, v3, v3, v3))
+        level = manifest.find("{0}trustInfo/{0}security/{0}requestedPrivileges/{0}requestedExecutionLevel".format(v3))
         self.assertEqual(level.get("level"), "asInvoker")
         systems = {os_.get("Id") for os_ in manifest.iter(compatibility + "supportedOS")}
         self.assertEqual(systems, {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
