@@ -226,8 +226,8 @@ class WindowsInstaller(unittest.TestCase):
         self.assertEqual(values_after, {}, "our uninstall entry after the uninstall")
         self.assertEqual(keys_after, keys_before, "the uninstall entries after the uninstall")
         self.assertFalse(os.path.exists(install_dir), "the install folder after the uninstall")
-        # NSIS's uninstaller runs from a copy of itself in the temporary folder, which it marks for deletion at
-        # the next start of Windows: not the game's, and gone with the next boot.
+        # NSIS's uninstaller runs from a copy of itself in the temporary folder, which cannot delete itself: left
+        # to Windows' clean-up of that folder, as every NSIS uninstaller leaves it.
         left = {path for path in self.files_of_user() - before if not NSIS_UNINSTALLER_COPY.match(path)}
         self.assertEqual(left, set(), "files left by the install after the uninstall")
 
