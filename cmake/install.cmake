@@ -26,7 +26,6 @@ if(WIN32)
     target_sources(vorn_royale PRIVATE "${CMAKE_BINARY_DIR}/vorn_royale.rc")
     set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS
                  "${VORN_WINDOWS_ICON};${VORN_WINDOWS_MANIFEST}")
-    set(VORN_WINDOWS_LICENSE "${VORN_PACKAGING_DIR}/../LICENSE")
     configure_file("${VORN_PACKAGING_DIR}/windows/installer.nsi.in" "${CMAKE_BINARY_DIR}/installer.nsi" @ONLY)
     return()
 endif()
