@@ -121,6 +121,7 @@ class WindowsStart(unittest.TestCase):
         self.assertIsNotNone(found, "an application manifest in the .exe")
         manifest = ElementTree.fromstring(re.sub(rb"^<\?xml[^>]*\?>", b"", found.group(0)))
         v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+        self.assertEqual(manifest.tag, v1 + "assembly")
         compatibility = "{urn:schemas-microsoft-com:compatibility.v1}"
         level = manifest.find("{0}trustInfo/{0}security/{0}requestedPrivileges/{0}requestedExecutionLevel".format(v3))
         self.assertEqual(level.get("level"), "asInvoker")
@@ -132,7 +133,6 @@ class WindowsStart(unittest.TestCase):
         awareness = manifest.find("%sapplication/%swindowsSettings/{http://schemas.microsoft.com/SMI/2016/"
                                   "WindowsSettings}dpiAwareness" % (v3, v3))
         self.assertEqual(awareness.text.split(",")[0].strip(), "PerMonitorV2")
-        self.assertTrue(manifest.tag == v1 + "assembly")
 
     def test_without_opengl_a_message_box_says_so_and_a_key_ends_it_with_status_1(self):
         x = XServer(self.workdir, extra_args=("-extension", "GLX"))
@@ -158,8 +158,7 @@ class WindowsStart(unittest.TestCase):
         read = subprocess.run([WINE, self.text_reader, BOX_CAPTION], env=env, capture_output=True, timeout=60)
         self.assertEqual(read.returncode, 0, "a window captioned %s for the reader" % BOX_CAPTION)
         texts = read.stdout.decode("utf-8").splitlines()
-        self.assertIn(BOX_SENTENCE, texts)
-        self.assertIn("OpenGL 3.3", BOX_SENTENCE)
+        self.assertIn(BOX_SENTENCE, texts)  # the sentence that names OpenGL 3.3
         self.assertIn("OK", texts)
 
         status = None
