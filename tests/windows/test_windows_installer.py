@@ -58,7 +58,7 @@ def shortcut_target(path):
                 target = data[start:end].decode("utf-16-le")
             else:
                 start = pos + base_offset
-                target = data[start:data.index(b"\0", start)].decode("mbcs" if os.name == "nt" else "latin-1")
+                target = data[start:data.index(b"\0", start)].decode("latin-1")  # the ANSI path; ours is ASCII
         pos += size
     strings = {}
     for bit, name in ((0x4, "name"), (0x8, "relative path"), (0x10, "working folder"), (0x20, "arguments"),
