@@ -52,13 +52,18 @@ set(VORN_CONTROLS_TEXT "  ${VORN_CONTROLS_TEXT}")  # the first line keeps its in
 string(STRIP "${vorn_controls_man}" VORN_CONTROLS_MAN)
 set(release_dir "${CMAKE_BINARY_DIR}/release")
 
-# The Windows edition: the icon and version resource, compiled with windres. Nothing is installed from it.
+# The Windows edition: the icon, the application manifest and the version resource, compiled with windres, and the
+# installer's script, which scripts/build-windows gives to makensis. Nothing is installed from it by CMake.
 if(WIN32)
     enable_language(RC)
     set(VORN_WINDOWS_ICON "${VORN_PACKAGING_DIR}/windows/vorn_royale.ico")
+    set(VORN_WINDOWS_MANIFEST "${CMAKE_BINARY_DIR}/vorn_royale.manifest")
+    configure_file("${VORN_PACKAGING_DIR}/windows/vorn_royale.manifest.in" "${VORN_WINDOWS_MANIFEST}" @ONLY)
     configure_file("${VORN_PACKAGING_DIR}/windows/vorn_royale.rc.in" "${CMAKE_BINARY_DIR}/vorn_royale.rc" @ONLY)
     target_sources(vorn_royale PRIVATE "${CMAKE_BINARY_DIR}/vorn_royale.rc")
-    set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS "${VORN_WINDOWS_ICON}")
+    set_property(SOURCE "${CMAKE_BINARY_DIR}/vorn_royale.rc" APPEND PROPERTY OBJECT_DEPENDS
+                 "${VORN_WINDOWS_ICON};${VORN_WINDOWS_MANIFEST}")
+    configure_file("${VORN_PACKAGING_DIR}/windows/installer.nsi.in" "${CMAKE_BINARY_DIR}/installer.nsi" @ONLY)
     # The zip's how-to (scripts/build-windows packs it).
     configure_file("${VORN_PACKAGING_DIR}/windows/HOW-TO-RUN.txt.in" "${release_dir}/HOW-TO-RUN.txt" @ONLY)
     return()

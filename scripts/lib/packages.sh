@@ -14,8 +14,9 @@ VORN_LINUX_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++ pkg-config
 # PulseAudio's null sink, Wine for the Windows edition, strace, and the browser of the web tests.
 VORN_TEST_PACKAGES=(libgtest-dev python3 xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils libx11-6 wine64
     strace chromium)
-# The Windows edition (scripts/build-windows): MinGW-w64's x86_64 compilers with POSIX threads, and zip.
-VORN_WINDOWS_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip)
+# The Windows edition (scripts/build-windows): MinGW-w64's x86_64 compilers with POSIX threads, zip, and NSIS for
+# the installer.
+VORN_WINDOWS_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis)
 # The web edition (scripts/build-web): Debian's emscripten, the JavaScript parser its optimiser needs, and zip.
 VORN_WEB_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" emscripten node-acorn zip)
 # The releases (scripts/package): Debian's packaging tools and the validators of the desktop files.

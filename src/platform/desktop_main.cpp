@@ -1,11 +1,11 @@
 // src/platform/desktop_main.cpp
 // The desktop game's entry point (Linux and Windows): checks that the display answers, watches raylib's call
 // that makes the window, then runs the frame loop until the player quits.
-#include <cstdio>
 #include <cstdlib>
 
 #include "game_state.h"
 #include "vorn_win_clean.h"
+#include "window_failure.h"
 
 constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
 
@@ -26,13 +26,6 @@ bool DisplayCanBeOpened() {
     if (glfwInit() != 0) return true;
     glfwTerminate();
     return false;
-}
-
-void ReportWindowFailure() {
-    std::fputs(
-        "vorn_royale: could not open the game window: check that a display is reachable (DISPLAY) and offers "
-        "OpenGL 3.3\n",
-        stderr);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ def windows_zip_name():
     return "vorn_royale-%s-windows.zip" % version()
 
 
+def windows_installer_name():
+    return "vorn_royale-%s-windows-setup.exe" % version()
+
+
 def desktop_exec(desktop_path):
     """The command line of a desktop entry's Exec key, field codes (%f, %U, ...) left out."""
     with open(desktop_path, encoding="utf-8") as f:

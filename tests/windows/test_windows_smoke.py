@@ -5,24 +5,18 @@ Wine without a window manager now and then drops an input (the first click after
 it has the focus), so each press is repeated until its effect shows, a bounded number of times."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import WINDOW_TITLE, GameSession, XServer, near  # noqa: E402
+from harness import WINDOW_TITLE, GameSession, near  # noqa: E402
 from layout import (BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY,  # noqa: E402
                     STUDIO_PANEL, close_button_point)
+from wine import WINE, WINESERVER, prepared_prefix, wine_env  # noqa: E402
 
-# The 64-bit loader itself: Debian's `wine` wrapper may look for the 32-bit one first.
-WINE = "/usr/lib/wine/wine64"
-WINESERVER = "/usr/lib/wine/wineserver64"
-PREFIX_READY_MARK = "vorn-prefix-ready"
-PREFIX_BOOT_SECONDS = 240  # a first wineboot takes 12 to 20 s on an idle machine
 WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
 TRIES = 4  # presses of one key or button before its effect is declared missing
 WAIT_PER_TRY_SECONDS = 10
@@ -35,33 +29,6 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.
 WIDTH, HEIGHT = 1280, 720
 FIRST_MAP_SKY = (48, 42, 46)  # the background of map row 0, selected at start
 SKY_BAND = (0, 50, WIDTH, 40)  # above the bots, between the pillars
-
-
-def wine_env(prefix):
-    # Empty overrides for mscoree and mshtml skip the dialogs that offer to install Mono and Gecko.
-    return {"WINEPREFIX": prefix, "WINEARCH": "win64", "WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
-
-
-def prepared_prefix():
-    """The Wine prefix the test runs in: kept between runs, since booting one takes a while, and booted again when
-    an earlier boot did not finish."""
-    prefix = os.environ.get("VORN_WINEPREFIX") or os.path.join(tempfile.gettempdir(), "vorn-wineprefix")
-    if os.path.exists(os.path.join(prefix, PREFIX_READY_MARK)):
-        return prefix
-    shutil.rmtree(prefix, ignore_errors=True)
-    os.makedirs(prefix)
-    workdir = tempfile.mkdtemp(prefix="vorn-wineboot-")
-    x = XServer(workdir)
-    try:
-        env = dict(os.environ, DISPLAY=x.display, **wine_env(prefix))
-        subprocess.run([WINE, "wineboot", "--init"], env=env, capture_output=True, timeout=PREFIX_BOOT_SECONDS,
-                       check=True)
-        subprocess.run([WINESERVER, "--wait"], env=env, timeout=PREFIX_BOOT_SECONDS, check=True)
-    finally:
-        x.stop()
-        shutil.rmtree(workdir, ignore_errors=True)
-    open(os.path.join(prefix, PREFIX_READY_MARK), "w").close()
-    return prefix
 
 
 def until_seen(game, press, seen, what):

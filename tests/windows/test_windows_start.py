@@ -1,0 +1,203 @@
+"""The Windows edition's start under Wine, as a Windows player meets it: without OpenGL a message box says why and
+a key press ends the program with status 1; with OpenGL the window carries the game's icon, which Wine hands to X
+as _NET_WM_ICON; and the .exe declares its application manifest.
+
+Runs in a Wine prefix of its own, a fresh copy of the kept one. The box's text is read from its controls by
+read_window_texts.c, built here with MinGW-w64 and run under Wine beside the game: Wine's message box, unlike
+Windows', does not copy its text on Ctrl+C."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from harness import GameSession, XServer  # noqa: E402
+from layout import in_lobby  # noqa: E402
+from wine import WINE, end_prefix, fresh_prefix, wine_env  # noqa: E402
+from x11 import window_icons  # noqa: E402
+
+ICON_DIR = os.path.join(HERE, "..", "..", "packaging", "icon")
+WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow, more so on a loaded machine
+BOX_CAPTION = "VORN ROYALE"
+BOX_SENTENCE = ("VORN ROYALE could not open the game window: the graphics driver must offer OpenGL 3.3. "
+                "Update the graphics driver, then start the game again.")
+WINDOW_FAILURE_STATUS = 1
+MINGW_CC = "x86_64-w64-mingw32-gcc"  # comes with the MinGW-w64 compilers that build the .exe
+TRIES = 4  # presses of one key before its effect is declared missing: Wine without a window manager drops some
+WAIT_PER_TRY_SECONDS = 10
+HOLD_SECONDS = 0.25
+# The mean difference per channel, out of 255, between the window's icon and the game's PNG of the same size, both
+# laid over grey. The game's own icon scaled by Wine comes within 1; Wine's default icon, which the window showed
+# while the .exe's icon had only a number, is 132 away from the game's at 32 pixels and 124 at 16.
+ICON_TOLERANCE = 12
+ICON_BACKGROUND = 128  # the grey both icons are laid over, so that transparent pixels compare as equal
+
+
+def png_rgba(path):
+    """The pixels of an 8-bit RGBA PNG without interlacing (packaging/icon's): (width, height, [(r, g, b, a)])."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, color, interlace) == (8, 6, 0), "an 8-bit RGBA PNG without interlacing"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, up_left = previous[i], previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                nearest = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))
+                line[i] = (line[i] + nearest[2]) & 0xFF
+        rows.append(line)
+        previous = line
+    return width, height, [tuple(row[i:i + 4]) for row in rows for i in range(0, stride, 4)]
+
+
+def over_grey(r, g, b, a):
+    return tuple((c * a + ICON_BACKGROUND * (255 - a)) // 255 for c in (r, g, b))
+
+
+def icon_difference(argb_pixels, png_pixels):
+    """The mean difference per channel between an X icon (ARGB ints) and PNG pixels, both laid over grey."""
+    total = 0
+    for argb, rgba in zip(argb_pixels, png_pixels):
+        shown = over_grey((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24)
+        total += sum(abs(a - b) for a, b in zip(shown, over_grey(*rgba)))
+    return total / (3 * len(png_pixels))
+
+
+def xdotool(display, *args):
+    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display), capture_output=True,
+                          text=True).stdout
+
+
+class WindowsStart(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.exe = os.environ.get("VORN_WINDOWS_EXE", "")
+        if not os.path.exists(cls.exe):
+            raise AssertionError("no Windows edition at %r: scripts/build-windows builds it" % cls.exe)
+        if not os.path.exists(WINE):
+            raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
+        cls.workdir = tempfile.mkdtemp(prefix="vorn-windows-start-")
+        cls.prefix = fresh_prefix(cls.workdir)
+        cls.text_reader = os.path.join(cls.workdir, "read_window_texts.exe")
+        subprocess.run([MINGW_CC, "-std=c11", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-O1", "-s", "-o",
+                        cls.text_reader, os.path.join(HERE, "read_window_texts.c")], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        end_prefix(cls.prefix)
+        shutil.rmtree(cls.workdir, ignore_errors=True)
+
+    def test_declares_its_manifest(self):
+        with open(self.exe, "rb") as f:
+            found = re.search(rb"<\?xml[^>]*\?>\s*(?:<!--.*?-->\s*)?<assembly .*?</assembly>", f.read(), re.S)
+        self.assertIsNotNone(found, "an application manifest in the .exe")
+        manifest = ElementTree.fromstring(re.sub(rb"^<\?xml[^>]*\?>", b"", found.group(0)))
+        v1, v3 = "{urn:schemas-microsoft-com:asm.v1}", "{urn:schemas-microsoft-com:asm.v3}"
+        self.assertEqual(manifest.tag, v1 + "assembly")
+        compatibility = "{urn:schemas-microsoft-com:compatibility.v1}"
+        level = manifest.find("{0}trustInfo/{0}security/{0}requestedPrivileges/{0}requestedExecutionLevel".format(v3))
+        self.assertEqual(level.get("level"), "asInvoker")
+        systems = {os_.get("Id") for os_ in manifest.iter(compatibility + "supportedOS")}
+        self.assertEqual(systems, {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
+                                   "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
+                                   "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
+                                   "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})  # Windows 10 and 11
+        awareness = manifest.find("%sapplication/%swindowsSettings/{http://schemas.microsoft.com/SMI/2016/"
+                                  "WindowsSettings}dpiAwareness" % (v3, v3))
+        self.assertEqual(awareness.text.split(",")[0].strip(), "PerMonitorV2")
+
+    def test_without_opengl_a_message_box_says_so_and_a_key_ends_it_with_status_1(self):
+        x = XServer(self.workdir, extra_args=("-extension", "GLX"))
+        self.addCleanup(x.stop)
+        self.addCleanup(end_prefix, self.prefix)
+        env = dict(os.environ, DISPLAY=x.display, HOME=self.workdir, **wine_env(self.prefix))
+        with open(os.path.join(self.workdir, "box.err"), "wb") as err:
+            game = subprocess.Popen([WINE, self.exe], cwd=self.workdir, env=env, stdout=err, stderr=err)
+        self.addCleanup(lambda: game.poll() is None and game.kill())
+
+        deadline, box = time.monotonic() + WINDOW_SECONDS, ""
+        while not box and time.monotonic() < deadline and game.poll() is None:
+            box = xdotool(x.display, "search", "--onlyvisible", "--name", "^%s$" % BOX_CAPTION).split()
+            time.sleep(0.2)
+        self.assertTrue(box, "a window captioned %s (the game ended with %s)" % (BOX_CAPTION, game.poll()))
+        box = box[0]
+        picture = os.path.join(tempfile.gettempdir(), "vorn-windows-message-box.png")
+        subprocess.run(["import", "-silent", "-window", box, picture], env=dict(os.environ, DISPLAY=x.display),
+                       check=True, timeout=60)
+        print("windows start: the message box as Wine draws it:", picture)
+
+        # What the box shows, read off its controls as a screen reader reads them: its sentence and its button.
+        read = subprocess.run([WINE, self.text_reader, BOX_CAPTION], env=env, capture_output=True, timeout=60)
+        self.assertEqual(read.returncode, 0, "a window captioned %s for the reader" % BOX_CAPTION)
+        texts = read.stdout.decode("utf-8").splitlines()
+        self.assertIn(BOX_SENTENCE, texts)  # the sentence that names OpenGL 3.3
+        self.assertIn("OK", texts)
+
+        status = None
+        for _ in range(TRIES):
+            xdotool(x.display, "keydown", "--window", box, "Return")
+            time.sleep(HOLD_SECONDS)
+            xdotool(x.display, "keyup", "--window", box, "Return")
+            try:
+                status = game.wait(timeout=WAIT_PER_TRY_SECONDS)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        self.assertEqual(status, WINDOW_FAILURE_STATUS, "the exit status once the box is dismissed")
+
+    def test_the_window_shows_the_games_icon(self):
+        self.addCleanup(end_prefix, self.prefix)
+        with GameSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
+                         window_timeout=WINDOW_SECONDS) as game:
+            game.wait_for(in_lobby, timeout=WINDOW_SECONDS, message="the lobby")
+            game.screenshot(save_as=os.path.join(tempfile.gettempdir(), "vorn-windows-window.png"))
+            icons = window_icons(game.x.display, game.window)
+        self.assertTrue(icons, "_NET_WM_ICON on the game's window")
+        compared = 0
+        for (width, height), pixels in sorted(icons.items()):
+            path = os.path.join(ICON_DIR, "vorn_royale_%d.png" % width)
+            if width != height or not os.path.exists(path):
+                continue
+            _, _, png = png_rgba(path)
+            difference = icon_difference(pixels, png)
+            shown = os.path.join(tempfile.gettempdir(), "vorn-windows-window-icon-%d.png" % width)
+            rgba = b"".join(bytes(((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24)) for p in pixels)
+            subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "rgba:-", shown],
+                           input=rgba, check=True)
+            print("windows start: the window's %dx%d icon (%s) differs from the game's by %.1f a channel"
+                  % (width, height, shown, difference))
+            self.assertLess(difference, ICON_TOLERANCE, "the %dx%d icon" % (width, height))
+            compared += 1
+        self.assertTrue(compared, "an icon of a size the game draws, among %s" % sorted(icons))
+
+
+if __name__ == "__main__":
+    unittest.main()
