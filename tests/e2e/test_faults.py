@@ -2,8 +2,8 @@
 the playing sink taken away while another remains, the game stopped for five seconds, the X server killed.
 
 Whatever happens to the sound, play goes on (the clock runs, shots kill bots and the kills pay LODS) and the
-player's quit ends the game within a second with status 0. Without its X server the game cannot go on: it ends
-within a second, with a failure status of its own and without a core dump."""
+player's quit ends the game at once (a second, and the frame that sees the quit), with status 0. Without its X
+server the game cannot go on: it ends as soon, with a failure status of its own and without a core dump."""
 
 import os
 import signal
@@ -144,7 +144,7 @@ def text(image, box):
 
 
 class Faults(unittest.TestCase):
-    def test_play_goes_on_through_each_fault_and_quitting_ends_the_game_within_a_second(self):
+    def test_play_goes_on_through_each_fault_and_a_quit_ends_the_game_at_once(self):
         for name, fault, quit_game in CASES:
             with self.subTest(name), GameSession() as game:
                 lobby = game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN)
