@@ -12,8 +12,8 @@ import unittest
 
 from harness import HOLD_SECONDS, SAMPLE_RATE, GameSession, add_null_sink, kill_sound_server, remove_sink, \
     start_listening_on, start_sound_server_again
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, STUDIO_PANEL, WHITE, \
-    close_button_point, in_lobby
+from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, STUDIO_PANEL, \
+    WHITE, close_button_point, in_lobby
 from spectrum import onsets, strongest_frequency, stretch
 
 WIDTH = 1280
@@ -26,8 +26,8 @@ KILLS_AND_LODS_PART = (107, 20, 250, 22)
 RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad, in mouse pixels at 0.0025 rad a pixel
 TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
 MATCH_SECONDS = 120  # the bots strike the player down well before this
-# From the player's quit, or the X server's death, to the end of the process: a second, and as much again for
-# the frame that sees the quit and the exit on a loaded machine, where a plain quit already takes up to 1.5 s.
+# From the player's quit to the window going away, or from the X server's death to the end of the process: a
+# second, and as much again for the frame that sees it on a loaded machine, where a plain quit takes up to 1.5 s.
 QUIT_SECONDS = 2.0
 LARGEST_FRAME_STEP = 0.05  # seconds: the most the match clock moves on in one frame, however long it took
 STOP_SECONDS = 5.0
@@ -104,6 +104,14 @@ def shots_heard(samples):
     return found
 
 
+def window_gone(game):
+    """When the game's window went away (or the game ended). The process may take longer to end: under the
+    sanitizers the leak check runs at its exit."""
+    while game.running() and game.xdotool("getwindowname", game.window, check=False):
+        time.sleep(0.02)
+    return time.monotonic()
+
+
 def quit_by_close_button(game):
     if not in_lobby(game.screenshot()):
         game.key("o", hold=PRESS_SECONDS)  # the studio frees the cursor that a match captures
@@ -168,9 +176,8 @@ class Faults(unittest.TestCase):
                 if game.sound.recording:
                     self.assertGreater(shots_heard(game.stop_listening()), 0, "shots heard on " + OTHER_SINK)
                 started = quit_game(game)
-                status = game.wait_exit(timeout=30)
-                self.assertLess(time.monotonic() - started, QUIT_SECONDS, "the time to quit")
-                self.assertEqual(status, 0, game.stderr())
+                self.assertLess(window_gone(game) - started, QUIT_SECONDS, "the time to quit")
+                self.assertEqual(game.wait_exit(timeout=30), 0, game.stderr())
 
     def fight_until_a_kill_is_paid(self, game, match, lods_in_lobby):
         """Fires, turning, until the HUD shows a kill paid (the rest of the status line changes between two
