@@ -34,6 +34,8 @@ STOP_SECONDS = 5.0
 PRESS_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
 MEASURING_SLACK = 0.45  # seconds: a frame and a screenshot on a loaded machine, between the clock and the test
 OTHER_SINK = "vorn_other_sink"
+# Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
+LISTEN_SECONDS = 3.0
 SHOT_BAND = (60, 500, 10)  # Hz: low, high, step. The shot falls from 410 Hz to 80 Hz in 0.12 s
 SHOT_EARLY, SHOT_LATE = (0.0, 0.04), (0.07, 0.11)  # seconds after its onset: about 355 Hz, then 160 Hz
 
@@ -174,6 +176,8 @@ class Faults(unittest.TestCase):
 
                 self.fight_until_a_kill_is_paid(game, match, lods_in_lobby)
                 if game.sound.recording:
+                    with game.holding_mouse():
+                        time.sleep(LISTEN_SECONDS)
                     self.assertGreater(shots_heard(game.stop_listening()), 0, "shots heard on " + OTHER_SINK)
                 started = quit_game(game)
                 self.assertLess(window_gone(game) - started, QUIT_SECONDS, "the time to quit")
