@@ -106,10 +106,13 @@ def shots_heard(samples):
     return found
 
 
-def window_gone(game):
-    """When the game's window went away (or the game ended). The process may take longer to end: under the
-    sanitizers the leak check runs at its exit."""
+def window_gone(game, timeout=30):
+    """When the game's window went away (or the game ended); a game that keeps its window fails the time. The
+    process may take longer to end: under the sanitizers the leak check runs at its exit."""
+    deadline = time.monotonic() + timeout
     while game.running() and game.xdotool("getwindowname", game.window, check=False):
+        if time.monotonic() > deadline:
+            return float("inf")
         time.sleep(0.02)
     return time.monotonic()
 
@@ -121,7 +124,7 @@ def quit_by_close_button(game):
     game.move_mouse(*close_button_point(WIDTH))
     time.sleep(0.1)
     started = time.monotonic()
-    game.click_that_may_quit()
+    game.click_that_may_quit(hold=PRESS_SECONDS)
     return started
 
 
