@@ -91,6 +91,7 @@ def kill_the_sound_server(test, game):
 
 
 def restart_the_sound_server(test, game):
+    # The game stays silent on the new server: raylib says nothing of a device it lost, so nothing reopens it.
     kill_sound_server(game)
     start_sound_server_again(game)
 
