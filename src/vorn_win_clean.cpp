@@ -3,7 +3,11 @@
 // (src/platform/) calls them.
 #include "vorn_win_clean.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "audio/synth_sound.h"
 #include "game_state.h"
@@ -138,8 +142,36 @@ void MakeGameSounds(GameState& state) {
     state.hitSound = MakeSynthSound(kHitStartHz, kHitEndHz, kHitSeconds, false);
 }
 
+// A sound server that died under the game (it crashed, or was restarted after an update) leaves raylib's
+// audio thread waiting for ever on the dead connection, and CloseAudioDevice waits for that thread: past this
+// deadline the game leaves the audio device behind and goes on to close the window.
+constexpr float kAudioCloseDeadlineSeconds = 0.25f;
+
 void ShutDown(GameState& state) {
-    CloseAudioDevice();
+    CallWithin(CloseAudioDevice, kAudioCloseDeadlineSeconds);
     CloseWindow();
     ReleaseMatchArrays(state);
+}
+
+namespace {
+
+void* RunHelperCall(void* task) {
+    auto* call = static_cast<std::packaged_task<void()>*>(task);
+    (*call)();
+    delete call;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CallWithin(void (*call)(), float seconds) {
+    auto* task = new std::packaged_task<void()>(call);
+    std::future<void> finished = task->get_future();
+    pthread_t helper;
+    if (pthread_create(&helper, nullptr, RunHelperCall, task) != 0) {
+        RunHelperCall(task);  // no thread to be had (a browser page without threads): the call runs here
+        return true;
+    }
+    pthread_detach(helper);
+    return finished.wait_for(std::chrono::duration<float>(seconds)) == std::future_status::ready;
 }

@@ -21,8 +21,14 @@ bool StartUp(GameState& state);
 // Makes the shot and the hit sound into `state`; part of StartUp.
 void MakeGameSounds(GameState& state);
 
-// Closes the audio device and the window, then gives back the storage of the match arrays.
+// Closes the audio device and the window, then gives back the storage of the match arrays. An audio device
+// that does not close within a quarter of a second (its sound server died) is left behind; the window closes.
 void ShutDown(GameState& state);
+
+// Makes `call` on a helper thread and waits at most `seconds` for it: true when it returned in time. A call
+// that has not is left to finish on its own, or to end with the process. Where no thread can be made, `call`
+// runs on the caller's thread and is waited for.
+bool CallWithin(void (*call)(), float seconds);
 
 // Runs one frame: the shell's keys, then a lobby frame or a match frame. False when the program should shut
 // down (a close request, or a click on the close button after the frame was presented).

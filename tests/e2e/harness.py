@@ -549,3 +549,40 @@ def rms(samples):
 def terminate_quietly(process):
     with contextlib.suppress(ProcessLookupError):
         process.send_signal(signal.SIGTERM)
+
+
+# ---- faults under a running game: its sound server killed or started again, a sink taken away ----
+
+def kill_sound_server(game):
+    """Kills the game's sound server at once, as a crash does."""
+    game.sound.process.kill()
+    game.sound.process.wait()
+
+
+def start_sound_server_again(game):
+    """A new sound server where the killed one was: the same socket, the same null sink."""
+    game.sound = SoundServer(game.workdir)
+
+
+def add_null_sink(sound, name):
+    subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=%s" % name, "rate=44100"],
+                   env=sound.env, check=True, capture_output=True)
+
+
+def remove_sink(sound, name):
+    """Unloads the null sink `name`: its streams move to another sink, as when a headset is pulled."""
+    modules = subprocess.run(["pactl", "list", "short", "modules"], env=sound.env, check=True,
+                             capture_output=True, text=True).stdout
+    index = next(line.split()[0] for line in modules.splitlines() if "sink_name=%s" % name in line)
+    subprocess.run(["pactl", "unload-module", index], env=sound.env, check=True, capture_output=True)
+
+
+def start_listening_on(game, sink):
+    """Records the monitor of `sink` instead of the session's own sink; stop_listening gives the samples."""
+    sound = game.sound
+    sound.record_path = os.path.join(game.workdir, "heard-on-%s.raw" % sink)
+    sound.recording = subprocess.Popen(
+        ["parec", "--device=%s.monitor" % sink, "--format=s16le", "--channels=1", "--rate=%d" % SAMPLE_RATE,
+         "--raw", "--latency-msec=20"],
+        env=sound.env, stdout=open(sound.record_path, "wb"), stderr=subprocess.DEVNULL)
+    time.sleep(0.3)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_fixture.h"
@@ -41,6 +44,30 @@ TEST_F(FrameLoop, ShutDownClosesTheAudioDeviceThenTheWindowThenGivesBackTheArray
               (std::vector{WindowCall::CloseAudioDevice, WindowCall::CloseWindow}));
     EXPECT_EQ(state.enemies.capacity(), 0u);
     EXPECT_EQ(state.coverBlocks.capacity(), 0u);
+}
+
+std::atomic<bool> quickCallMade = false;
+
+void QuickCall() {
+    quickCallMade = true;
+}
+
+// As a close of an audio device whose sound server died: it takes far longer than anyone waits for it.
+void CallThatHangs() {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+}
+
+TEST(CallWithin, ACallThatReturnsInTimeHasBeenMadeWhenItReturnsTrue) {
+    EXPECT_TRUE(CallWithin(QuickCall, 5.0f));
+    EXPECT_TRUE(quickCallMade);
+}
+
+TEST(CallWithin, ACallThatHangsIsLeftBehindAtTheDeadline) {
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CallWithin(CallThatHangs, 0.1f));
+    const std::chrono::duration<float> waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited.count(), 0.1f);
+    EXPECT_LT(waited.count(), 2.0f) << "waited far past the deadline";
 }
 
 TEST_F(FrameLoop, CloseRequestEndsTheLoopBeforeAnyDrawing) {

@@ -1,0 +1,212 @@
+"""Faults a desktop throws at a running match, one table of them: the sound server killed (and started again),
+the playing sink taken away while another remains, the game stopped for five seconds, the X server killed.
+
+Whatever happens to the sound, play goes on (the clock runs, shots kill bots and the kills pay LODS) and the
+player's quit ends the game at once (a second, and the frame that sees the quit), with status 0. Without its X
+server the game cannot go on: it ends as soon, with a failure status of its own and without a core dump."""
+
+import os
+import signal
+import time
+import unittest
+
+from harness import HOLD_SECONDS, SAMPLE_RATE, GameSession, add_null_sink, kill_sound_server, remove_sink, \
+    start_listening_on, start_sound_server_again
+from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, STUDIO_PANEL, \
+    WHITE, close_button_point, in_lobby
+from spectrum import onsets, strongest_frequency, stretch
+
+WIDTH = 1280
+LODS_COUNTER = (WIDTH - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
+CLOCK = (WIDTH // 2 - 70, 20, 160, 24)  # x, y, w, h of the HUD's "TIME: 14:59"
+# The status line "HP: 100 | KILLS: 0 | LODS: 250" in two: up to the first bar, and the rest. While the first
+# part stays, the rest changes only when a kill changes the kills and the LODS.
+HP_PART = (20, 20, 87, 22)
+KILLS_AND_LODS_PART = (107, 20, 250, 22)
+RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad, in mouse pixels at 0.0025 rad a pixel
+TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
+MATCH_SECONDS = 120  # the bots strike the player down well before this
+# From the player's quit to the window going away, or from the X server's death to the end of the process: a
+# second, and as much again for the frame that sees it on a loaded machine, where a plain quit takes up to 1.5 s.
+QUIT_SECONDS = 2.0
+LARGEST_FRAME_STEP = 0.05  # seconds: the most the match clock moves on in one frame, however long it took
+STOP_SECONDS = 5.0
+PRESS_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
+MEASURING_SLACK = 0.45  # seconds: a frame and a screenshot on a loaded machine, between the clock and the test
+OTHER_SINK = "vorn_other_sink"
+# Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
+LISTEN_SECONDS = 3.0
+SHOT_BAND = (60, 500, 10)  # Hz: low, high, step. The shot falls from 410 Hz to 80 Hz in 0.12 s
+SHOT_EARLY, SHOT_LATE = (0.0, 0.04), (0.07, 0.11)  # seconds after its onset: about 355 Hz, then 160 Hz
+
+
+def clock_reading(game):
+    """The clock's pixels, with the time the screenshot began and the time it returned."""
+    began = time.monotonic()
+    image = game.screenshot()
+    return pixels(image, CLOCK, GOLD), began, time.monotonic()
+
+
+def next_clock_tick(game, shown):
+    """Watches the HUD clock until it shows something else than `shown`: what it shows then, when the last
+    screenshot that still showed `shown` began, and when the first that did not returned."""
+    last_began = time.monotonic()
+    while True:
+        now, began, returned = clock_reading(game)
+        if now != shown:
+            return now, last_began, returned
+        last_began = began
+
+
+def stop_for_five_seconds(test, game):
+    # The clock shows whole seconds: its tick before the stop and its next one are one second of match time
+    # apart. At most one frame step of that may come from the stop: the rest must be played, where a clock
+    # that took the whole stop would tick again at once.
+    shown, _, _ = clock_reading(game)
+    shown, _, _ = next_clock_tick(game, shown)
+    shown, tick_after, _ = next_clock_tick(game, shown)
+    game.process.send_signal(signal.SIGSTOP)
+    stopped = time.monotonic()
+    time.sleep(STOP_SECONDS)
+    game.process.send_signal(signal.SIGCONT)
+    stop_seconds = time.monotonic() - stopped
+    _, _, next_tick_before = next_clock_tick(game, shown)
+    played_seconds = next_tick_before - tick_after - stop_seconds
+    test.assertGreater(played_seconds, 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK,
+                       "the clock's next second came after %.2f s of play" % played_seconds)
+
+
+def remove_playing_sink(test, game):
+    add_null_sink(game.sound, OTHER_SINK)
+    remove_sink(game.sound, game.sound.SINK)
+    start_listening_on(game, OTHER_SINK)
+
+
+def kill_x_server(test, game):
+    game.x.process.kill()
+
+
+def kill_the_sound_server(test, game):
+    kill_sound_server(game)
+
+
+def restart_the_sound_server(test, game):
+    # The game stays silent on the new server: raylib says nothing of a device it lost, so nothing reopens it.
+    kill_sound_server(game)
+    start_sound_server_again(game)
+
+
+def shots_heard(samples):
+    """How many gunshots the recording holds: sounds that begin after a pause and fall in pitch."""
+    found = 0
+    for start in onsets(samples, threshold=1500, quiet_seconds=0.1):
+        if start + 0.15 * SAMPLE_RATE < len(samples):
+            early, _ = strongest_frequency(stretch(samples, start, *SHOT_EARLY), *SHOT_BAND)
+            late, _ = strongest_frequency(stretch(samples, start, *SHOT_LATE), *SHOT_BAND)
+            found += early - late > 100
+    return found
+
+
+def window_gone(game, timeout=30):
+    """When the game's window went away (or the game ended); a game that keeps its window fails the time. The
+    process may take longer to end: under the sanitizers the leak check runs at its exit."""
+    deadline = time.monotonic() + timeout
+    while game.running() and game.xdotool("getwindowname", game.window, check=False):
+        if time.monotonic() > deadline:
+            return float("inf")
+        time.sleep(0.02)
+    return time.monotonic()
+
+
+def quit_by_close_button(game):
+    if not in_lobby(game.screenshot()):
+        game.key("o", hold=PRESS_SECONDS)  # the studio frees the cursor that a match captures
+        game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+    game.move_mouse(*close_button_point(WIDTH))
+    time.sleep(0.1)
+    started = time.monotonic()
+    game.click_that_may_quit(hold=PRESS_SECONDS)
+    return started
+
+
+def quit_by_close_request(game):
+    started = time.monotonic()
+    game.close_request()
+    return started
+
+
+# name, the fault, how the player quits afterwards (None: the fault ends the game by itself)
+CASES = [
+    ("the sound server killed, then the close button", kill_the_sound_server, quit_by_close_button),
+    ("the sound server killed, then a close request", kill_the_sound_server, quit_by_close_request),
+    ("the sound server killed and started again", restart_the_sound_server, quit_by_close_button),
+    ("the playing sink removed while another remains", remove_playing_sink, quit_by_close_button),
+    ("the game stopped for five seconds", stop_for_five_seconds, quit_by_close_request),
+    ("the X server killed", kill_x_server, None),
+]
+
+
+def pixels(image, box, color):
+    """Where `box` shows `color`: the HUD's text without the scene behind it."""
+    x0, y0, w, h = box
+    return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+                     if all(abs(a - b) <= 8 for a, b in zip(image.pixel(x, y), color)))
+
+
+def text(image, box):
+    return pixels(image, box, WHITE)
+
+
+class Faults(unittest.TestCase):
+    def test_play_goes_on_through_each_fault_and_a_quit_ends_the_game_at_once(self):
+        for name, fault, quit_game in CASES:
+            with self.subTest(name), GameSession() as game:
+                lobby = game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN)
+                lods_in_lobby = lobby.region(LODS_COUNTER)
+                game.click(*ON_DEPLOY, hold=PRESS_SECONDS)
+                match = game.wait_for(lambda image: len(text(image, STATUS_LINE)) > 100, message="the match HUD")
+                game.key("2", hold=PRESS_SECONDS)  # the Desert Eagle: 0.36 s between shots, each shot heard whole
+                with game.holding_mouse():
+                    time.sleep(HOLD_SECONDS)  # the sound device in use before the fault
+                faulted = time.monotonic()
+                fault(self, game)
+
+                if quit_game is None:
+                    status = game.wait_exit(timeout=30)
+                    self.assertLess(time.monotonic() - faulted, QUIT_SECONDS, "the time to end")
+                    self.assertGreater(status, 0, "a failure status of its own, not a signal: %s" % game.stderr())
+                    self.assertEqual([f for f in os.listdir(game.workdir) if f.startswith("core")], [])
+                    continue
+
+                self.fight_until_a_kill_is_paid(game, match, lods_in_lobby)
+                if game.sound.recording:
+                    with game.holding_mouse():
+                        time.sleep(LISTEN_SECONDS)
+                    self.assertGreater(shots_heard(game.stop_listening()), 0, "shots heard on " + OTHER_SINK)
+                started = quit_game(game)
+                self.assertLess(window_gone(game) - started, QUIT_SECONDS, "the time to quit")
+                self.assertEqual(game.wait_exit(timeout=30), 0, game.stderr())
+
+    def fight_until_a_kill_is_paid(self, game, match, lods_in_lobby):
+        """Fires, turning, until the HUD shows a kill paid (the rest of the status line changes between two
+        screenshots while the hit points stay), or else until the bots strike the player down and the lobby's
+        LODS counter shows the kills paid."""
+        before = match
+        deadline = time.monotonic() + MATCH_SECONDS
+        while True:
+            image = game.screenshot()
+            if in_lobby(image):
+                self.assertNotEqual(image.region(LODS_COUNTER), lods_in_lobby, "kills pay LODS")
+                return
+            if text(image, HP_PART) == text(before, HP_PART) and \
+                    text(image, KILLS_AND_LODS_PART) != text(before, KILLS_AND_LODS_PART):
+                return
+            self.assertLess(time.monotonic(), deadline, "no kill paid and the match never ended")
+            before = image
+            with game.holding_mouse():
+                time.sleep(HOLD_SECONDS)
+            game.move_mouse_by(TURN_PIXELS, RECOIL_PIXELS)  # turn on, and pull the sights down after the kick
+
+
+if __name__ == "__main__":
+    unittest.main()
