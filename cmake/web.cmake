@@ -2,19 +2,19 @@
 # vorn_royale.wasm, which web/index.html loads. Included from CMakeLists.txt when the compiler is emscripten's.
 #
 # raylib comes from vorn_add_raylib_source with its web platform. Two adjustments go into raylib's own build
-# only, through web/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
+# only, through cmake/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
 # WindowShouldClose's 16 ms sleep, which only a program that keeps its own loop needs (through ASYNCIFY).
 
 set(VORN_WEB_OPTIMIZE "-Oz" CACHE STRING "emscripten's optimisation level for the web edition (-O2, -Os, -Oz)")
 option(VORN_WEB_ASYNCIFY "Keep raylib's sleep in WindowShouldClose and link with ASYNCIFY (for comparison)" OFF)
 
-# A measurement-only build (web/measure_frames.py builds it; never in dist/): the game's start-up and frame
-# in the benchmark's match scenes.
-add_executable(vorn_web_measure EXCLUDE_FROM_ALL web/measure_scene.cpp bench/bench_scene.cpp)
+# A measurement-only build (tools/web/measure_frames.py builds it; never in dist/): the game's start-up and
+# frame in the benchmark's match scenes.
+add_executable(vorn_web_measure EXCLUDE_FROM_ALL tools/web/measure_scene.cpp bench/bench_scene.cpp)
 target_include_directories(vorn_web_measure PRIVATE bench)
 target_link_libraries(vorn_web_measure PRIVATE vorn_frame raylib)
 
-set(vorn_web_compat "${PROJECT_SOURCE_DIR}/web/raylib_web_compat.h")
+set(vorn_web_compat "${PROJECT_SOURCE_DIR}/cmake/raylib_web_compat.h")
 target_compile_options(raylib PRIVATE "SHELL:-include ${vorn_web_compat}")
 set_property(TARGET raylib APPEND PROPERTY OBJECT_DEPENDS "${vorn_web_compat}")
 if(VORN_WEB_ASYNCIFY)
