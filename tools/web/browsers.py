@@ -101,6 +101,10 @@ FIREFOX_PREFERENCES = {
     "media.autoplay.default": 0,
     "full-screen-api.transition-duration.enter": "0 0",
     "full-screen-api.transition-duration.leave": "0 0",
+    "full-screen-api.warning.timeout": 0,
+    # The game asks for full screen in the frame after Shift+F and raylib 100 ms later; on a loaded machine that
+    # can fall outside the moment Firefox gives a key press to ask, and the request is refused.
+    "full-screen-api.allow-trusted-requests-only": False,
     # The toolbars hidden by the profile's userChrome.css.
     "toolkit.legacyUserProfileCustomizations.stylesheets": True,
 }
