@@ -126,6 +126,7 @@ class Firefox(Browser):
         preferences = dict(FIREFOX_PREFERENCES, **{"webgl.disabled": not webgl})
         if unthrottled:
             preferences["layout.frame_rate"] = 0  # frames as soon as they are made, not at the display's rate
+            preferences["privacy.reduceTimerPrecision"] = False  # the page's clock in microseconds, not 1 ms
         with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
             for key, value in preferences.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(key), firefox_value(value)))
