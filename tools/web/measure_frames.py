@@ -2,7 +2,7 @@
 to its first lobby frame, and the match frame with a given number of cover blocks. A measurement, not a test;
 docs/PERFORMANCE.md gives a run.
 
-    python3 tools/web/measure_frames.py [--browsers chromium,firefox] [--blocks 0 1000] [--frames 200]
+    python3 tools/web/measure_frames.py [--browsers chromium,firefox] [--blocks 0 1000] [--frames 60]
                                         [--start-ups 5] [--build build-web] [--native build]
 
 It builds the measurement-only vorn_web_measure next to the game in the web build folder (scripts/build-web
@@ -39,6 +39,10 @@ from harness import XServer  # noqa: E402
 from serve import PageServer  # noqa: E402
 
 SETTLE_FRAMES = 60  # before timing: the bots start walking and the first frames compile the shaders
+# Frames timed by default: the settling and timed frames must all be match frames. A slow browser's frames run
+# the match at 0.05 s each, and the bots strike the player down some 8 s into it, which would end the match
+# and time lobby frames; 60 + 60 frames make 6 s at most.
+TIMED_FRAMES = 60
 # vorn_bench's frames a round and rounds of each scene (it reports the median frame): a round must end before
 # the bots strike the player down, as in scripts/bench.
 NATIVE_FRAMES = 20
@@ -138,7 +142,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--browsers", default=None, help="comma-separated: chromium,firefox (all by default)")
     parser.add_argument("--blocks", type=int, nargs="*", default=[0, 1000])
-    parser.add_argument("--frames", type=int, default=200)
+    parser.add_argument("--frames", type=int, default=TIMED_FRAMES)
     parser.add_argument("--start-ups", type=int, default=5)
     parser.add_argument("--build", default=os.path.join(ROOT, "build-web"))
     parser.add_argument("--native", default=os.path.join(ROOT, "build"),
