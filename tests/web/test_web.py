@@ -29,6 +29,8 @@ PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on
 # for a frame, and a press and release within one frame is no press for the game.
 PRESS_SECONDS = 0.8
 KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
+CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
+ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
 
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
 SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
@@ -210,9 +212,9 @@ class WebEditionChecks:
             # (larger than the window here, which no window manager grows); Shift+F again brings the window
             # back, with the canvas at the window's size, not the size the game started with.
             game.key("shift+f")
-            game.wait_for(lambda img: not close_button_at(img, 1000), timeout=10, message="full screen")
+            game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS, message="full screen")
             game.key("shift+f")
-            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=10,
+            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=CHANGE_SECONDS,
                           message="the window again after full screen")
             game.resize(1100, 650)
             game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
@@ -221,12 +223,14 @@ class WebEditionChecks:
     def deploy(self, game):
         """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""
         lobby = game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+        # The first click starts the browser's sound, which can hold the page up for longer than a press.
+        game.click(*ON_BACKDROP)
+        game.wait_frames(5)
         game.click(*ON_MAP)
-        # The first click also starts the browser's sound, which can hold its page up for a moment.
-        game.wait_for(lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), timeout=10,
+        game.wait_for(lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), timeout=CHANGE_SECONDS,
                       message="the next map's name")
         game.click(*ON_DEPLOY)
-        return game.wait_for(lambda img: in_match(img) and not recapture_line_shown(img), timeout=15,
+        return game.wait_for(lambda img: in_match(img) and not recapture_line_shown(img), timeout=CHANGE_SECONDS,
                              message="the second map's sky and the crosshair, without the page's line")
 
     def look(self, game, dy):
@@ -236,7 +240,7 @@ class WebEditionChecks:
         game.move_mouse_by(0, dy, 4)
         grows = dy < 0
         after = game.wait_for(lambda img: (sky_seen(img) - before) * (1 if grows else -1) > SKY_CHANGE,
-                              timeout=10, message="the view tilting with the captured mouse")
+                              timeout=CHANGE_SECONDS, message="the view tilting with the captured mouse")
         return sky_seen(after)
 
     # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
@@ -286,7 +290,7 @@ class WebEditionChecks:
             self.look(game, -LOOK_PIXELS)
             # Esc: the browser drops the pointer lock by itself, and the page says how to come back.
             press_as_keyboard(game, "Escape")
-            held = game.wait_for(recapture_line_shown, timeout=10, message="the line to click back in")
+            held = game.wait_for(recapture_line_shown, timeout=CHANGE_SECONDS, message="the line to click back in")
             self.shot(game, name + "-lock-dropped")
             # The free mouse, on its way back, turns nothing.
             for x, y in ((WIDTH // 2, HEIGHT - 20), (40, HEIGHT - 20), (WIDTH // 2, HEIGHT // 2)):
@@ -298,7 +302,7 @@ class WebEditionChecks:
             time.sleep(self.browser.relock_pause_seconds)
             game.start_listening()
             game.click(*close_button_point(WIDTH))
-            back = game.wait_for(lambda img: not recapture_line_shown(img), timeout=10,
+            back = game.wait_for(lambda img: not recapture_line_shown(img), timeout=CHANGE_SECONDS,
                                  message="the lock taken back by a click")
             self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "no shot from the click that locks")
             self.assertTrue(in_match(back), "still in the match")
