@@ -2,21 +2,21 @@
 # vorn_royale.wasm, which web/index.html loads. Included from CMakeLists.txt when the compiler is emscripten's.
 #
 # raylib comes from vorn_add_raylib_source with its web platform. Two adjustments go into raylib's rcore.c
-# only, through web/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
+# only, through cmake/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
 # WindowShouldClose's 16 ms sleep, which only a program that keeps its own loop needs (through ASYNCIFY).
 
 set(VORN_WEB_OPTIMIZE "-Oz" CACHE STRING "emscripten's optimisation level for the web edition (-O2, -Os, -Oz)")
 option(VORN_WEB_ASYNCIFY "Keep raylib's sleep in WindowShouldClose and link with ASYNCIFY (for comparison)" OFF)
 
-# A measurement-only build (web/measure_frames.py builds it; never in dist/): the game's start-up and frame
-# in the benchmark's match scenes.
-add_executable(vorn_web_measure EXCLUDE_FROM_ALL web/measure_scene.cpp bench/bench_scene.cpp)
+# A measurement-only build (tools/web/measure_frames.py builds it; never in dist/): the game's start-up and
+# frame in the benchmark's match scenes.
+add_executable(vorn_web_measure EXCLUDE_FROM_ALL tools/web/measure_scene.cpp bench/bench_scene.cpp)
 target_include_directories(vorn_web_measure PRIVATE bench)
 target_link_libraries(vorn_web_measure PRIVATE vorn_frame raylib)
 
 # Only rcore.c needs the header: it includes raylib's web platform (platforms/rcore_web.c), the one file that calls
 # those GLFW functions and WindowShouldClose's sleep. miniaudio's own sleep in raudio.c is left alone.
-set(vorn_web_compat "${PROJECT_SOURCE_DIR}/web/raylib_web_compat.h")
+set(vorn_web_compat "${PROJECT_SOURCE_DIR}/cmake/raylib_web_compat.h")
 get_target_property(vorn_raylib_source_dir raylib SOURCE_DIR)
 get_target_property(vorn_raylib_binary_dir raylib BINARY_DIR)
 set_source_files_properties("${vorn_raylib_source_dir}/rcore.c" DIRECTORY "${vorn_raylib_binary_dir}" PROPERTIES

@@ -1,74 +1,137 @@
-"""The web edition in a real browser: Debian's Chromium, in an app window of 1280x720 under its own Xvfb, opens
-the page served on 127.0.0.1, and is driven with xdotool and heard through the PulseAudio null sink, like the
-desktop game in the e2e tests.
+"""The web edition in real browsers: each browser of tools/web/browsers.py (Debian's Chromium and Firefox ESR),
+in a window of 1280x720 under its own Xvfb, opens the page served on 127.0.0.1 and is driven with xdotool and
+heard through the PulseAudio null sink, like the desktop game in the e2e tests. The same checks run in every
+browser: one class of checks, one test class per browser made from it (VORN_WEB_BROWSERS picks some).
 
 The page must have been built by scripts/build-web (build-web/dist/)."""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 
-from harness import HOLD_SECONDS, WINDOW_TITLE, GameSession, near, rms  # noqa: E402
-from layout import (BACKDROP, BLACK, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
+from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
+from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
+from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
                     DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY,
                     close_button_point)
+from serve import PageServer  # noqa: E402
 
-DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                                       "build-web", "dist")
-SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "serve.py")
-CHROMIUM = "chromium"
-WIDTH, HEIGHT = 1280, 720
-PAGE_SECONDS = 60  # the window, then the .wasm compiled under SwiftShader on a loaded machine
+DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
+PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on a loaded machine
+# Longer than the harness's: a browser drawing WebGL in software on a loaded machine can take half a second
+# for a frame, and a press and release within one frame is no press for the game.
+PRESS_SECONDS = 0.8
+KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
+CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
+ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
 
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
-SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browser's notices
+SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
+# Narrow strips from top to bottom, across the view: how much of them is sky tells where the view looks.
+SKY_STRIPS = [(x, 0, 4, HEIGHT) for x in (160, 480, 800, 1120)]
+LOOK_PIXELS = 240  # a mouse move that tilts the view by 0.6 rad
+SKY_CHANGE = 200  # pixels of the strips (of 11,520) by which a tilt of 0.6 rad changes the sky at least
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
-RELOCK_PAUSE_SECONDS = 2.0  # Chromium refuses the lock for a moment after the player let it go with Esc
+RECAPTURE_BAND = (0, 200, WIDTH, 60)  # the page's line over the match, at 30 % of its height
 SILENCE_RMS = 50
-GUNSHOTS_RMS = 1000
+# Held fire: the carbine's shots back to back at full speed; a loaded machine, whose frames the game caps at
+# 0.05 s, runs the match and so the cadence slower than real time, with silence between the shots.
+GUNSHOTS_RMS = 400
+
+# Injected before the page's own script: every capture-phase mouse button listener it adds on the window is
+# dropped, so that the game alone must keep the click that takes the lock back from firing or quitting.
+WITHOUT_CAPTURE_HANDLERS = """<script>
+(function () {
+  const add = window.addEventListener;
+  window.addEventListener = function (type, listener, options) {
+    const capture = options === true || (options && options.capture);
+    if (capture && (type === "mousedown" || type === "mouseup")) return;
+    return add.call(this, type, listener, options);
+  };
+})();
+</script>
+"""
 
 
-def chromium_command(url, profile, *flags):
-    """Chromium as root (no sandbox), with a fresh profile, nothing fetched from the network, WebGL from
-    SwiftShader, and the page alone in an app window."""
-    return [CHROMIUM, "--no-sandbox", "--test-type", "--user-data-dir=" + profile, "--no-first-run",
-            "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
-            "--disable-sync", "--disable-quic", "--password-store=basic", "--enable-unsafe-swiftshader",
-            "--use-angle=swiftshader", "--window-position=0,0", "--window-size=%d,%d" % (WIDTH, HEIGHT),
-            *flags, "--app=" + url]
+def without_capture_handlers(page):
+    return page.replace("<script>", WITHOUT_CAPTURE_HANDLERS + "<script>", 1)
+
+
+class PageSession(GameSession):
+    """A browser on the page, found by the name the browser gives the page's window."""
+
+    def __init__(self, browser, url, profile, webgl=True, sound=False):
+        super().__init__(sound=sound, binary=shutil.which(browser.program), env=browser.env(profile),
+                         command=browser.command(url, profile, webgl=webgl), window_timeout=PAGE_SECONDS)
+        self.window_name = browser.window_name(WINDOW_TITLE)
+
+    def _find_window(self, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise AssertionError("the browser exited with %d before the page's window showed: %s"
+                                     % (self.process.returncode, self.stderr()[-2000:]))
+            found = self.xdotool("search", "--onlyvisible", "--name", self.window_name, check=False)
+            if found.strip():
+                return int(found.split()[0])
+            time.sleep(0.2)
+        raise AssertionError("the page's window did not show within %d s" % timeout)
+
+    def click(self, x, y, hold=PRESS_SECONDS):
+        super().click(x, y, hold)
+
+    def key(self, name, hold=KEY_SECONDS):
+        super().key(name, hold)
+
+    def wait_for(self, condition, timeout=10, message="condition"):
+        """As the harness's, and when it times out the last screen is kept in VORN_WEB_SHOTS, if set."""
+        try:
+            return super().wait_for(condition, timeout, message)
+        except AssertionError:
+            folder = os.environ.get("VORN_WEB_SHOTS")
+            if folder and self.running():
+                os.makedirs(folder, exist_ok=True)
+                self.screenshot(save_as=os.path.join(folder, "timed-out-%d.png" % time.monotonic()))
+            raise
 
 
 def press_as_keyboard(game, key):
     """Presses a key as the keyboard does (XTEST, to the focused window): the browser acts on such keys itself
-    (F5 reloads, Esc leaves full screen), not on the events the harness sends to a window."""
+    (F5 reloads, Esc leaves full screen and drops the pointer lock), not on events sent to a window."""
     game.xdotool("keydown", key)
-    time.sleep(HOLD_SECONDS)
+    time.sleep(KEY_SECONDS)
     game.xdotool("keyup", key)
     game.wait_frames(2)
-
-
-def lock_notice_box(width):
-    """Where Chromium shows its notice (a dark bar at the top middle) while it holds the pointer lock."""
-    return (width // 2 - 270, 45, 540, 51)
-
-
-def pointer_locked(image):
-    box = lock_notice_box(image.width)
-    return image.count(BLACK, box) > box[2] * box[3] * 9 // 10
 
 
 def sky_shown(image):
     return image.count(VERDANT_SKY, SKY_BAND, tolerance=3) > SKY_BAND[2] * SKY_BAND[3] // 2
 
 
+def sky_seen(image):
+    """How many pixels of the strips across the view are sky."""
+    return sum(image.count(VERDANT_SKY, strip, tolerance=3) for strip in SKY_STRIPS)
+
+
 def crosshair_shown(image):
     return near(image.pixel(image.width // 2, image.height // 2), BLUE, 8)
+
+
+def recapture_line_shown(image):
+    """The page's "Click to return to the match": blue text on the backdrop's colour, over the match."""
+    return (image.count(BLUE, RECAPTURE_BAND, tolerance=40) > 50
+            and image.count(BACKDROP, RECAPTURE_BAND, tolerance=2) > 3000)
+
+
+def in_match(image):
+    return sky_shown(image) and crosshair_shown(image)
 
 
 def in_lobby(image):
@@ -86,36 +149,44 @@ def page_message(image):
             image.count(BACKDROP, (0, 0, WIDTH, 250)) == WIDTH * 250)
 
 
-class WebEdition(unittest.TestCase):
+class WebEditionChecks:
+    """The checks of the web edition; `browser` is set by each test class made below."""
+
+    browser = None
+
     @classmethod
     def setUpClass(cls):
         if not os.path.exists(os.path.join(DIST, "index.html")):
             raise AssertionError("no web edition in %s: scripts/build-web builds it" % os.path.abspath(DIST))
-        if not shutil.which(CHROMIUM):
-            raise AssertionError("no chromium: scripts/setup --tests installs it")
-        cls.server = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--dir", DIST],
-                                      stdout=subprocess.PIPE, text=True)
-        cls.url = cls.server.stdout.readline().strip()
-        if not cls.url:
-            cls.server.kill()
-            raise AssertionError("the page server did not start")
+        if not shutil.which(cls.browser.program):
+            raise AssertionError("no %s: scripts/setup --tests installs %s" % (cls.browser.program,
+                                                                             cls.browser.package))
+        cls.server = PageServer(DIST)
+        cls.server_without_capture_handlers = PageServer(DIST, edit_page=without_capture_handlers)
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.terminate()
-        cls.server.wait(timeout=10)
+        cls.server.stop()
+        cls.server_without_capture_handlers.stop()
 
-    def page(self, *flags, sound=False):
+    def page(self, webgl=True, sound=False, server=None):
         profile = tempfile.mkdtemp(prefix="vorn-web-profile-")
         self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
-        return GameSession(sound=sound, binary=shutil.which(CHROMIUM),
-                           command=chromium_command(self.url, profile, *flags), window_timeout=PAGE_SECONDS)
+        return PageSession(self.browser, (server or self.server).url, profile, webgl=webgl, sound=sound)
 
-    def test_lobby_in_a_titled_app_window_with_map_clicks_kept_keys_resizes_and_full_screen(self):
+    def shot(self, game, name):
+        """Keeps a screenshot to look at when VORN_WEB_SHOTS names a folder."""
+        folder = os.environ.get("VORN_WEB_SHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            game.screenshot(save_as=os.path.join(folder, "%s-%s.png" % (self.browser.name, name)))
+
+    def test_lobby_in_a_titled_window_with_map_clicks_kept_keys_resizes_and_full_screen(self):
         with self.page() as game:
-            self.assertEqual(game.title(), WINDOW_TITLE)
+            self.assertRegex(game.title(), self.browser.window_name(WINDOW_TITLE))
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
             lobby = game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+            self.shot(game, "lobby")
             self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
             for name, box in {"below the buttons": (0, 320, 420, 400),
                               "below the operative": (420, 560, 860, 160)}.items():
@@ -141,9 +212,9 @@ class WebEdition(unittest.TestCase):
             # (larger than the window here, which no window manager grows); Shift+F again brings the window
             # back, with the canvas at the window's size, not the size the game started with.
             game.key("shift+f")
-            game.wait_for(lambda img: not close_button_at(img, 1000), timeout=10, message="full screen")
+            game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS, message="full screen")
             game.key("shift+f")
-            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=10,
+            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=CHANGE_SECONDS,
                           message="the window again after full screen")
             game.resize(1100, 650)
             game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
@@ -151,11 +222,26 @@ class WebEdition(unittest.TestCase):
 
     def deploy(self, game):
         """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""
-        game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+        lobby = game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+        # The first click starts the browser's sound, which can hold the page up for longer than a press.
+        game.click(*ON_BACKDROP)
+        game.wait_frames(5)
         game.click(*ON_MAP)
+        game.wait_for(lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), timeout=CHANGE_SECONDS,
+                      message="the next map's name")
         game.click(*ON_DEPLOY)
-        return game.wait_for(lambda img: sky_shown(img) and crosshair_shown(img) and pointer_locked(img),
-                             timeout=15, message="the second map's sky, the crosshair and the pointer lock")
+        return game.wait_for(lambda img: in_match(img) and not recapture_line_shown(img), timeout=CHANGE_SECONDS,
+                             message="the second map's sky and the crosshair, without the page's line")
+
+    def look(self, game, dy):
+        """Moves the mouse up (dy < 0) or down with the cursor captured: the view tilts, and the sky grows or
+        shrinks. Returns the sky seen then."""
+        before = sky_seen(game.screenshot())
+        game.move_mouse_by(0, dy, 4)
+        grows = dy < 0
+        after = game.wait_for(lambda img: (sky_seen(img) - before) * (1 if grows else -1) > SKY_CHANGE,
+                              timeout=CHANGE_SECONDS, message="the view tilting with the captured mouse")
+        return sky_seen(after)
 
     # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
     # strike it down a few seconds later, which would end the match and take the lock and the shots with it.
@@ -172,46 +258,76 @@ class WebEdition(unittest.TestCase):
             game.key("q")
             game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
                           message="a cover block in front of the player")
+            self.shot(game, "match-with-block")
 
-            # The lock is held, so the button fires (a press without the lock would only take it). Look up past
-            # the bots first, so that only shots sound.
-            game.move_mouse_by(0, -240, 4)
+            # The lock is held: the mouse turns the view, and the button fires. Look up past the bots first, so
+            # that only shots sound.
+            self.look(game, -LOOK_PIXELS)
+            self.shot(game, "match-locked")
             game.start_listening()
             with game.holding_mouse():
                 time.sleep(1.5)
             self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
 
-            # O frees the cursor over the studio; then the close button ends the game, and the page says so.
+            # O frees the cursor over the studio, without the page's line; then the close button ends the game,
+            # and the page says so.
             game.key("o")
-            game.wait_for(lambda img: near(img.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 12)
-                          and not pointer_locked(img), timeout=10, message="the studio with the cursor free")
+            studio = game.wait_for(lambda img: near(img.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 12), timeout=10,
+                                   message="the studio")
+            self.assertFalse(recapture_line_shown(studio), "no line over the studio")
             # From elsewhere: the game learns where the free cursor is from its moves.
             game.move_mouse(WIDTH // 2, HEIGHT // 2)
-            game.click_that_may_quit(*close_button_point(WIDTH))
+            game.click_that_may_quit(*close_button_point(WIDTH), hold=PRESS_SECONDS)
             ended = game.wait_for(lambda img: page_message(img) == (True, True, True), timeout=10,
                                   message="the page's line that the game has ended, with its link")
+            self.shot(game, "ended")
             self.assertTrue(game.running(), "the browser stays open on the page")
             self.assertEqual(ended.count(VERDANT_SKY, SKY_BAND, tolerance=3), 0)
 
-    def test_a_lock_the_browser_dropped_is_taken_back_by_a_click_that_fires_no_shot_nor_quits(self):
-        with self.page(sound=True) as game:
+    def lock_dropped_and_taken_back(self, server, name):
+        with self.page(sound=True, server=server) as game:
             self.deploy(game)
-            # Esc: the browser drops the pointer lock by itself. A click on the close button takes it back: it
-            # fires no shot and, the cursor being captured in the game's sense, does not end the game.
+            self.look(game, -LOOK_PIXELS)
+            # Esc: the browser drops the pointer lock by itself, and the page says how to come back.
             press_as_keyboard(game, "Escape")
-            game.wait_for(lambda img: not pointer_locked(img), timeout=10, message="the lock dropped")
-            time.sleep(RELOCK_PAUSE_SECONDS)
+            held = game.wait_for(recapture_line_shown, timeout=CHANGE_SECONDS, message="the line to click back in")
+            self.shot(game, name + "-lock-dropped")
+            # The free mouse, on its way back, turns nothing.
+            for x, y in ((WIDTH // 2, HEIGHT - 20), (40, HEIGHT - 20), (WIDTH // 2, HEIGHT // 2)):
+                game.move_mouse(x, y)
+                game.wait_frames(2)
+            self.assertLess(abs(sky_seen(game.screenshot()) - sky_seen(held)), SKY_CHANGE, "the view held still")
+            # A click on the close button takes the lock back: it fires no shot and, the match wanting the
+            # cursor captured, does not end the game.
+            time.sleep(self.browser.relock_pause_seconds)
             game.start_listening()
             game.click(*close_button_point(WIDTH))
-            game.wait_for(pointer_locked, timeout=10, message="the lock taken back by a click")
+            back = game.wait_for(lambda img: not recapture_line_shown(img), timeout=CHANGE_SECONDS,
+                                 message="the lock taken back by a click")
             self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "no shot from the click that locks")
-            self.assertTrue(sky_shown(game.screenshot()), "still in the match")
+            self.assertTrue(in_match(back), "still in the match")
+            # The captured mouse turns the view again.
+            self.look(game, LOOK_PIXELS)
+
+    def test_a_lock_the_browser_dropped_holds_the_view_and_is_taken_back_by_a_click_that_fires_no_shot_nor_quits(
+            self):
+        self.lock_dropped_and_taken_back(self.server, "page")
+
+    def test_the_game_alone_keeps_the_click_that_takes_the_lock_back_from_firing_or_quitting(self):
+        self.lock_dropped_and_taken_back(self.server_without_capture_handlers, "game-alone")
 
     def test_without_webgl_the_page_says_in_one_line_that_the_browser_cannot_run_it(self):
-        with self.page("--disable-webgl", "--disable-3d-apis") as game:
-            self.assertEqual(game.title(), WINDOW_TITLE)
+        with self.page(webgl=False) as game:
+            self.assertRegex(game.title(), self.browser.window_name(WINDOW_TITLE))
             game.wait_for(lambda img: page_message(img) == (True, False, True), timeout=PAGE_SECONDS,
                           message="the page's line that the browser cannot run the game")
+            self.shot(game, "without-webgl")
+
+
+# One test class per browser, named after it: Chromium.test_..., Firefox.test_...
+for _browser in chosen():
+    _name = _browser.name.capitalize()
+    globals()[_name] = type(_name, (WebEditionChecks, unittest.TestCase), {"browser": _browser})
 
 
 if __name__ == "__main__":

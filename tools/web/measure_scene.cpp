@@ -1,8 +1,8 @@
-// web/measure_scene.cpp
+// tools/web/measure_scene.cpp
 // A measurement-only build of the web edition (not the game, never in dist/): the game's start-up, then the
 // benchmark's match scene (StartMatch, the blocks placed by the game's own rule over a disc around the
-// player, no input), then the game's own RunFrame every frame of the browser. web/measure_frames.py serves it
-// with the block count in the page address and times its frames.
+// player, no input), then the game's own RunFrame every frame of the browser. tools/web/measure_frames.py
+// serves it with the block count in the page address and times its frames.
 #include <emscripten/emscripten.h>
 
 #include "bench_scene.h"

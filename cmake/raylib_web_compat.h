@@ -1,4 +1,4 @@
-/* web/raylib_web_compat.h
+/* cmake/raylib_web_compat.h
  * Forced into raylib's rcore.c (-include, cmake/web.cmake), the one raylib file that includes its web platform;
  * never into the game's code nor into raylib's other files. Two gaps between raylib 5.5's web
  * platform and the GLFW 3.2 that Debian's emscripten 3.1.6 carries, and one call that the browser's frame loop

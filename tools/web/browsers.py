@@ -1,0 +1,162 @@
+"""The browsers the web edition is tried in, and how each is started: one entry per engine, shared by the web
+tests (tests/web/) and the frame measurement (tools/web/measure_frames.py).
+
+Every browser opens one page alone in a window of its own, 1280x720 at the screen's top-left corner, with no
+toolbar, address bar or tab strip around the page (the page's pixels are the window's pixels), from a profile
+made fresh in a folder the caller gives and removes, fetching nothing from the network but the page, and with
+WebGL drawn in software (the X servers of the tests have no GPU).
+
+    browser = BROWSERS["firefox"]
+    command = browser.command(url, profile_folder)          # also writes the profile
+    subprocess.Popen(command, env=dict(os.environ, **browser.env(profile_folder), DISPLAY=...))
+    xdotool search --name browser.window_name(page_title)  # the page's window
+
+A new engine is one more subclass of Browser and one more entry in BROWSERS."""
+
+import json
+import os
+import re
+
+WIDTH, HEIGHT = 1280, 720  # the window's size in pixels, the size the game's window has on the desktop
+
+
+class Browser:
+    """One browser engine. Subclasses set the names and give the command."""
+
+    name = ""         # the key in BROWSERS, in test names and in VORN_WEB_BROWSERS
+    label = ""        # as a player names it, for reports
+    program = ""      # the executable, looked up on PATH
+    package = ""      # the Debian package that installs it (scripts/setup --tests)
+    # Seconds the browser refuses to give the pointer lock back after the player let it go with Esc.
+    relock_pause_seconds = 0.0
+
+    def command(self, url, profile, webgl=True, unthrottled=False):
+        """The command line that opens `url`, with its profile in the existing empty folder `profile`.
+        `webgl` False starts the browser with WebGL switched off; `unthrottled` lets frames run as fast as they
+        are made (no vsync, no frame-rate cap), for measuring."""
+        raise NotImplementedError
+
+    def env(self, profile):
+        """Variables to add to the environment the command runs in."""
+        return {}
+
+    def window_name(self, page_title):
+        """A regular expression matching the whole name of the page's window (xdotool search --name)."""
+        return "^%s$" % re.escape(page_title)
+
+
+class Chromium(Browser):
+    name = "chromium"
+    label = "Chromium"
+    program = "chromium"
+    package = "chromium"
+    relock_pause_seconds = 2.0
+
+    def command(self, url, profile, webgl=True, unthrottled=False):
+        # As root (no sandbox), nothing fetched but the page, WebGL from SwiftShader, the page alone in an app
+        # window (whose name is the page's title).
+        flags = ["--no-sandbox", "--test-type", "--user-data-dir=" + profile, "--no-first-run",
+                 "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--disable-quic", "--password-store=basic", "--enable-unsafe-swiftshader",
+                 "--use-angle=swiftshader", "--window-position=0,0", "--window-size=%d,%d" % (WIDTH, HEIGHT)]
+        if not webgl:
+            flags += ["--disable-webgl", "--disable-3d-apis"]
+        if unthrottled:
+            flags += ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
+        return [self.program, *flags, "--app=" + url]
+
+
+# Firefox's preferences for a profile that opens straight on the page. Firefox reads user.js at every start.
+FIREFOX_PREFERENCES = {
+    # No first-run, welcome, default-browser, what's-new or crash-recovery pages, no session to restore.
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "browser.aboutwelcome.enabled": False,
+    "startup.homepage_welcome_url": "",
+    "startup.homepage_welcome_url.additional": "",
+    "browser.startup.page": 0,
+    "browser.sessionstore.resume_from_crash": False,
+    "toolkit.startup.max_resumed_crashes": -1,
+    "browser.tabs.warnOnClose": False,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "datareporting.healthreport.uploadEnabled": False,
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "browser.translations.enable": False,
+    # Nothing fetched from the network but the page.
+    "app.normandy.enabled": False,
+    "app.update.auto": False,
+    "browser.safebrowsing.malware.enabled": False,
+    "browser.safebrowsing.phishing.enabled": False,
+    "browser.safebrowsing.downloads.enabled": False,
+    "browser.region.update.enabled": False,
+    "browser.newtabpage.enabled": False,
+    "extensions.update.enabled": False,
+    "extensions.getAddons.cache.enabled": False,
+    "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False,
+    "services.settings.server": "http://127.0.0.1:9/",
+    # WebGL on Mesa's software driver: Firefox refuses a driver it does not know unless told.
+    "webgl.force-enabled": True,
+    # Sound starts after the first click or key, as the page expects; no transitions to wait for.
+    "media.autoplay.default": 0,
+    "full-screen-api.transition-duration.enter": "0 0",
+    "full-screen-api.transition-duration.leave": "0 0",
+    "full-screen-api.warning.timeout": 0,
+    # The game asks for full screen in the frame after Shift+F and raylib 100 ms later; on a loaded machine that
+    # can fall outside the moment Firefox gives a key press to ask, and the request is refused.
+    "full-screen-api.allow-trusted-requests-only": False,
+    # The toolbars hidden by the profile's userChrome.css.
+    "toolkit.legacyUserProfileCustomizations.stylesheets": True,
+}
+# The page alone in the window: no tab strip, address bar or toolbars (Chromium's app window, made by hand).
+FIREFOX_USER_CHROME = "#navigator-toolbox { display: none !important; }\n"
+
+
+def firefox_value(value):
+    return json.dumps(value)  # true/false, numbers and double-quoted strings, as user.js writes them
+
+
+class Firefox(Browser):
+    name = "firefox"
+    label = "Firefox ESR"
+    program = "firefox-esr"
+    package = "firefox-esr"
+
+    def command(self, url, profile, webgl=True, unthrottled=False):
+        preferences = dict(FIREFOX_PREFERENCES, **{"webgl.disabled": not webgl})
+        if unthrottled:
+            preferences["layout.frame_rate"] = 0  # frames as soon as they are made, not at the display's rate
+            preferences["privacy.reduceTimerPrecision"] = False  # the page's clock in microseconds, not 1 ms
+        with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
+            for key, value in preferences.items():
+                f.write("user_pref(%s, %s);\n" % (json.dumps(key), firefox_value(value)))
+        os.makedirs(os.path.join(profile, "chrome"), exist_ok=True)
+        with open(os.path.join(profile, "chrome", "userChrome.css"), "w", encoding="utf-8") as f:
+            f.write(FIREFOX_USER_CHROME)
+        # The window's place and size, which Firefox otherwise takes from the screen.
+        with open(os.path.join(profile, "xulstore.json"), "w", encoding="utf-8") as f:
+            json.dump({"chrome://browser/content/browser.xhtml": {"main-window": {
+                "screenX": "0", "screenY": "0", "width": str(WIDTH), "height": str(HEIGHT), "sizemode": "normal"}}},
+                f)
+        return [self.program, "--no-remote", "--new-instance", "--profile", profile, url]
+
+    def env(self, profile):
+        # No crash reporter dialog; Firefox keeps its caches under HOME, which the callers make a folder of the run.
+        return {"MOZ_CRASHREPORTER_DISABLE": "1"}
+
+    def window_name(self, page_title):
+        # Firefox names its window after the page, followed by its own name.
+        return "^%s — Mozilla Firefox( ESR)?$" % re.escape(page_title)
+
+
+BROWSERS = {browser.name: browser for browser in (Chromium(), Firefox())}
+
+
+def chosen(names=None):
+    """The browsers named in `names` (a comma-separated string; VORN_WEB_BROWSERS, else all of them)."""
+    names = names if names is not None else os.environ.get("VORN_WEB_BROWSERS", "")
+    wanted = [name.strip() for name in names.split(",") if name.strip()]
+    unknown = [name for name in wanted if name not in BROWSERS]
+    if unknown:
+        raise SystemExit("unknown browser %s; known: %s" % (", ".join(unknown), ", ".join(BROWSERS)))
+    return [BROWSERS[name] for name in wanted] if wanted else list(BROWSERS.values())
