@@ -12,9 +12,10 @@ set(VORN_RELEASE_DATE "2026-12-17")  # the one place the release date is written
 set(VORN_ICON_SIZES 16 24 32 48 64 128 256)  # pixels; packaging/icon/ holds one PNG for each
 set(VORN_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 
-# The release's moment: noon UTC of the release date, in seconds since 1970 (days from the civil date, as in
-# Howard Hinnant's algorithm). The releases' files carry it as their time (SOURCE_DATE_EPOCH), and Debian's
-# changelog as RFC 2822, which string(TIMESTAMP) writes from SOURCE_DATE_EPOCH.
+# The release's moment: the start (00:00 UTC) of the release date, in seconds since 1970 (days from the civil
+# date, as in Howard Hinnant's algorithm); not later in the day, so that nobody unpacks files from the future on
+# the release day. The releases' files carry it as their time (SOURCE_DATE_EPOCH), and Debian's changelog as
+# RFC 2822, which string(TIMESTAMP) writes from SOURCE_DATE_EPOCH.
 string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" date_matched "${VORN_RELEASE_DATE}")
 if(NOT date_matched)
     message(FATAL_ERROR "VORN_RELEASE_DATE is not a YYYY-MM-DD date: ${VORN_RELEASE_DATE}")
@@ -32,9 +33,7 @@ math(EXPR year_of_era "${year} % 400")
 math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + (153 * ${month} + 2) / 5
                       + ${day} - 1")
 set(seconds_per_day 86400)
-set(noon_seconds 43200)
-math(EXPR VORN_RELEASE_EPOCH
-     "((${year} / 400) * 146097 + ${day_of_era} - 719468) * ${seconds_per_day} + ${noon_seconds}")
+math(EXPR VORN_RELEASE_EPOCH "((${year} / 400) * 146097 + ${day_of_era} - 719468) * ${seconds_per_day}")
 set(outer_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} "${VORN_RELEASE_EPOCH}")
 string(TIMESTAMP VORN_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
