@@ -1,16 +1,15 @@
 # The release: what `cmake --install` puts where (Debian's layout for games), the files a desktop expects (the
-# desktop entry, the icons, the AppStream metainfo, the manual page), the Windows .exe's icon, and the two Linux
-# packages CPack makes: the .deb and the portable tar.gz (`scripts/package` runs it). Its sources are in packaging/.
+# desktop entry, the icons, the AppStream metainfo, the manual page), the Windows .exe's icon, the .deb that CPack
+# makes and the portable folder that `scripts/package` packs into the tar.gz. Its sources are in packaging/.
 #
 # The version is the project's (PROJECT_VERSION): no script and no release file writes it by hand. Only the game's
 # own texts carry it too (the window's, the lobby's and the studio's titles, constants of the game that its tests
-# check word for word). The release date is the one below; the controls come from packaging/controls.txt.
+# check word for word). The release date is the one below, the one place it is written; the controls come from packaging/controls.txt.
 
 set(VORN_APP_ID "org.vornroyale.VornRoyale")  # an application id, not an address: the project has none
 set(VORN_PACKAGE_NAME "vorn-royale")
 set(VORN_MAINTAINER "the VORN ROYALE developers <developers@vornroyale.invalid>")  # .invalid: no mailbox yet
-set(VORN_RELEASE_DATE "2026-12-17")
-set(VORN_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 12:00:00 +0000")  # the same day, as Debian's changelog writes it
+set(VORN_RELEASE_DATE "2026-12-17")  # the one place the release date is written; the rest is made from it
 set(VORN_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 # The icon's sizes, in pixels: one PNG for each in packaging/icon/, as packaging/icon/draw_icon.cpp draws them.
 file(GLOB vorn_icon_pngs CONFIGURE_DEPENDS "${VORN_PACKAGING_DIR}/icon/vorn_royale_*.png")
@@ -20,8 +19,40 @@ foreach(png ${vorn_icon_pngs})
     list(APPEND VORN_ICON_SIZES ${size})
 endforeach()
 
-# The version for the scripts, which never write it themselves.
+# The release's moment: the start (00:00 UTC) of the release date, in seconds since 1970 (days from the civil
+# date, as in Howard Hinnant's algorithm); not later in the day, so that nobody unpacks files from the future on
+# the release day. The releases' files carry it as their time (SOURCE_DATE_EPOCH), and Debian's changelog as
+# RFC 2822, which string(TIMESTAMP) writes from SOURCE_DATE_EPOCH.
+string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" date_matched "${VORN_RELEASE_DATE}")
+if(NOT date_matched)
+    message(FATAL_ERROR "VORN_RELEASE_DATE is not a YYYY-MM-DD date: ${VORN_RELEASE_DATE}")
+endif()
+math(EXPR year "${CMAKE_MATCH_1}")  # math(EXPR) drops the leading zeros
+math(EXPR month "${CMAKE_MATCH_2}")
+math(EXPR day "${CMAKE_MATCH_3}")
+if(month LESS_EQUAL 2)  # the year starts in March, so that February's leap day comes last
+    math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 9")
+else()
+    math(EXPR month "${month} - 3")
+endif()
+math(EXPR year_of_era "${year} % 400")
+math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + (153 * ${month} + 2) / 5
+                      + ${day} - 1")
+set(seconds_per_day 86400)
+math(EXPR VORN_RELEASE_EPOCH "((${year} / 400) * 146097 + ${day_of_era} - 719468) * ${seconds_per_day}")
+set(outer_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} "${VORN_RELEASE_EPOCH}")
+string(TIMESTAMP VORN_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP release_date_check "%Y-%m-%d" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${outer_source_date_epoch}")
+if(NOT release_date_check STREQUAL VORN_RELEASE_DATE)
+    message(FATAL_ERROR "VORN_RELEASE_DATE ${VORN_RELEASE_DATE} is not a day of the calendar")
+endif()
+
+# The version and the release's moment for the scripts, which never write them themselves.
 file(WRITE "${CMAKE_BINARY_DIR}/release-version.txt" "${PROJECT_VERSION}\n")
+file(WRITE "${CMAKE_BINARY_DIR}/release-epoch.txt" "${VORN_RELEASE_EPOCH}\n")
 
 # The controls, from packaging/controls.txt (input | where | what it does, one a line): as the how-to files list
 # them (VORN_CONTROLS_TEXT) and as the manual page's CONTROLS section (VORN_CONTROLS_MAN).
@@ -123,7 +154,8 @@ install(FILES "${release_dir}/vorn_royale.6.gz" DESTINATION "${CMAKE_INSTALL_MAN
 install(FILES "${VORN_PACKAGING_DIR}/debian/copyright" "${release_dir}/changelog.gz"
         DESTINATION "${VORN_INSTALL_DEBIAN_DOCDIR}" COMPONENT game)
 
-# The portable folder (the tar.gz only): everything side by side, the program started from where it lies.
+# The portable folder (the tar.gz only, which scripts/package packs from `cmake --install --component portable`):
+# everything side by side, the program started from where it lies.
 install(TARGETS vorn_royale RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES "${release_dir}/portable/${VORN_APP_ID}.desktop" "${release_dir}/portable/HOW-TO-RUN.txt"
               "${PROJECT_SOURCE_DIR}/LICENSE"
@@ -133,8 +165,9 @@ install(FILES "${VORN_PACKAGING_DIR}/debian/copyright" DESTINATION . RENAME THIR
 install(FILES "${VORN_PACKAGING_DIR}/icon/vorn_royale_256.png" DESTINATION . RENAME "${VORN_APP_ID}.png"
         COMPONENT portable EXCLUDE_FROM_ALL)
 
-# The packages. cmake/cpack-generators.cmake picks, for each generator, which of the two components it packs.
-set(CPACK_GENERATOR "DEB;TGZ")
+# The .deb. cmake/cpack-generators.cmake gives it the installed game's component. The tar.gz is not CPack's: its
+# archives record the building user and the files' own times.
+set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "${VORN_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "the VORN ROYALE developers")
 set(CPACK_PACKAGE_CONTACT "${VORN_MAINTAINER}")
@@ -149,7 +182,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake")
-set(CPACK_VORN_PORTABLE_FILE_NAME "vorn_royale-${PROJECT_VERSION}-linux-x86_64")
 set(CPACK_VORN_DEB_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_VORN_BUILD_DIR "${CMAKE_BINARY_DIR}")
 

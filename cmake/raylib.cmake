@@ -35,6 +35,8 @@ function(vorn_add_raylib_source source_dir)
         list(JOIN VORN_SANITIZER_FLAGS " " sanitizer_flags)
         string(APPEND CMAKE_C_FLAGS " ${sanitizer_flags}")
     endif()
+    # Its source's path (cargo's cache, the build folder) is kept out of the objects, as the game's is.
+    add_compile_options("-ffile-prefix-map=${source_dir}=raylib")
     add_subdirectory("${source_dir}" "${CMAKE_BINARY_DIR}/raylib" EXCLUDE_FROM_ALL SYSTEM)
 endfunction()
 
