@@ -211,8 +211,8 @@ class WebEditionChecks:
 
             # Shift+F asks the browser for full screen, which shows the game's frame scaled to the whole screen
             # (a window grown to the screen, or larger than the window where no window manager grows it);
-            # Shift+F again brings the window
-            # back, with the canvas at the window's size, not the size the game started with.
+            # Shift+F again brings the window back, with the canvas at the window's size, not the size the
+            # game started with.
             game.key("shift+f")
             game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS, message="full screen")
             game.key("shift+f")
