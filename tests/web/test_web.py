@@ -69,7 +69,8 @@ class PageSession(GameSession):
 
     def __init__(self, browser, url, profile, webgl=True, sound=False):
         super().__init__(sound=sound, binary=shutil.which(browser.program), env=browser.env(profile),
-                         command=browser.command(url, profile, webgl=webgl), window_timeout=PAGE_SECONDS)
+                         command=browser.on_bare_screen(browser.command(url, profile, webgl=webgl)),
+                         window_timeout=PAGE_SECONDS)
         self.window_name = browser.window_name(WINDOW_TITLE)
 
     def _find_window(self, timeout=30):
@@ -209,8 +210,9 @@ class WebEditionChecks:
                           message="the close button at the new right edge")
 
             # Shift+F asks the browser for full screen, which shows the game's frame scaled to the whole screen
-            # (larger than the window here, which no window manager grows); Shift+F again brings the window
-            # back, with the canvas at the window's size, not the size the game started with.
+            # (a window grown to the screen, or larger than the window where no window manager grows it);
+            # Shift+F again brings the window back, with the canvas at the window's size, not the size the
+            # game started with.
             game.key("shift+f")
             game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS, message="full screen")
             game.key("shift+f")

@@ -16,6 +16,7 @@ A new engine is one more subclass of Browser and one more entry in BROWSERS."""
 import json
 import os
 import re
+import shlex
 
 WIDTH, HEIGHT = 1280, 720  # the window's size in pixels, the size the game's window has on the desktop
 
@@ -29,6 +30,9 @@ class Browser:
     package = ""      # the Debian package that installs it (scripts/setup --tests)
     # Seconds the browser refuses to give the pointer lock back after the player let it go with Esc.
     relock_pause_seconds = 0.0
+    # The window manager started beside the browser on a screen that has none (Xvfb), or None: a browser
+    # that leaves full screen to the window manager needs one to grow its window.
+    window_manager = None
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         """The command line that opens `url`, with its profile in the existing empty folder `profile`.
@@ -43,6 +47,13 @@ class Browser:
     def window_name(self, page_title):
         """A regular expression matching the whole name of the page's window (xdotool search --name)."""
         return "^%s$" % re.escape(page_title)
+
+    def on_bare_screen(self, command):
+        """`command` run on an X screen with no window manager: with this browser's window manager started
+        first, on the same display (it ends with the X server)."""
+        if not self.window_manager:
+            return command
+        return ["sh", "-c", shlex.join(self.window_manager) + ' & exec "$@"', "sh"] + command
 
 
 class Chromium(Browser):
@@ -121,6 +132,10 @@ class Firefox(Browser):
     label = "Firefox ESR"
     program = "firefox-esr"
     package = "firefox-esr"
+    # Firefox (GTK) enters full screen by asking the window manager (_NET_WM_STATE_FULLSCREEN) and waits for it:
+    # with none the window keeps its size. evilwm (Debian's evilwm, scripts/setup --tests) grants it; no
+    # border, so the page's pixels stay the window's.
+    window_manager = ("evilwm", "--bw", "0", "--fn", "fixed")  # "fixed": its default font is not on Xvfb
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         preferences = dict(FIREFOX_PREFERENCES, **{"webgl.disabled": not webgl})
