@@ -19,8 +19,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
 from harness import HOLD_SECONDS, WINDOW_TITLE, GameSession, near, rms  # noqa: E402
 from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
-                    DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY,
-                    close_button_point)
+                    DEPLOY_RECT_EDGES, HAIR, HEAD_BOX, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, SKIN, STUDIO_PANEL,
+                    VERDANT_SKY, close_button_point, hair_below_skin)
 from serve import PageServer  # noqa: E402
 
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
@@ -36,6 +36,8 @@ MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
 RECAPTURE_BAND = (0, 200, WIDTH, 60)  # the page's line over the match, at 30 % of its height
 SILENCE_RMS = 50
 GUNSHOTS_RMS = 1000
+FACE_SHOTS = 4  # screenshots of the turning operative, about a twelfth of a turn apart
+FACE_PIXELS = 300  # skin and hair each fill more of the head than this at any turn
 
 # Injected before the page's own script: every capture-phase mouse button listener it adds on the window is
 # dropped, so that the game alone must keep the click that takes the lock back from firing or quitting.
@@ -63,6 +65,7 @@ class PageSession(GameSession):
         super().__init__(sound=sound, binary=shutil.which(browser.program), env=browser.env(profile),
                          command=browser.command(url, profile, webgl=webgl), window_timeout=PAGE_SECONDS)
         self.window_name = browser.window_name(WINDOW_TITLE)
+        self.browser = browser
 
     def _find_window(self, timeout=30):
         deadline = time.monotonic() + timeout
@@ -72,7 +75,9 @@ class PageSession(GameSession):
                                      % (self.process.returncode, self.stderr()[-2000:]))
             found = self.xdotool("search", "--onlyvisible", "--name", self.window_name, check=False)
             if found.strip():
-                return int(found.split()[0])
+                window = int(found.split()[0])
+                self.browser.arrange(self.xdotool, window)
+                return window
             time.sleep(0.2)
         raise AssertionError("the page's window did not show within %d s" % timeout)
 
@@ -194,6 +199,20 @@ class WebEditionChecks:
             game.resize(1100, 650)
             game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
                           message="the close button at the right edge after full screen")
+
+    def test_the_operatives_hair_never_shows_below_the_skin_of_its_face(self):
+        # The hair, a sphere a little larger than the head and set higher, lies close to the face: a depth test
+        # that cannot part them shows the hair's colour through the face in streaks.
+        with self.page() as game:
+            game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+            for shot in range(FACE_SHOTS):
+                image = game.screenshot()
+                if shot == 0:
+                    self.shot(game, "face")
+                self.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face")
+                self.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair")
+                self.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+                time.sleep(0.9)
 
     def deploy(self, game):
         """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""

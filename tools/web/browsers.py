@@ -10,6 +10,7 @@ WebGL drawn in software (the X servers of the tests have no GPU).
     command = browser.command(url, profile_folder)          # also writes the profile
     subprocess.Popen(command, env=dict(os.environ, **browser.env(profile_folder), DISPLAY=...))
     xdotool search --name browser.window_name(page_title)  # the page's window
+    browser.arrange(xdotool, window)                        # its place and size, for a browser that needs it
 
 A new engine is one more subclass of Browser and one more entry in BROWSERS."""
 
@@ -43,6 +44,10 @@ class Browser:
     def window_name(self, page_title):
         """A regular expression matching the whole name of the page's window (xdotool search --name)."""
         return "^%s$" % re.escape(page_title)
+
+    def arrange(self, xdotool, window):
+        """Puts the page's window where the others stand, once it shows, for a browser that cannot be told on
+        its command line; `xdotool` runs xdotool with the given arguments on the browser's display."""
 
 
 class Chromium(Browser):
@@ -144,7 +149,26 @@ class Firefox(Browser):
         return "^%s — Mozilla Firefox( ESR)?$" % re.escape(page_title)
 
 
-BROWSERS = {browser.name: browser for browser in (Chromium(), Firefox())}
+class WebKit(Browser):
+    name = "webkit"
+    label = "WebKitGTK (MiniBrowser)"
+    # WebKitGTK's own small browser: Safari's engine, and GNOME's browser's.
+    program = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    package = "libwebkit2gtk-4.1-0"
+
+    def command(self, url, profile, webgl=True, unthrottled=False):
+        # Full-screen mode shows the page alone, without the toolbar; without a window manager the window keeps
+        # the size it is given (see arrange). WebKit keeps its data under HOME, a folder of the caller's.
+        flags = ["--full-screen", "--enable-webgl=%s" % ("true" if webgl else "false"),
+                 "--autoplay-policy=allow", "--enable-fullscreen=true"]
+        return [self.program, *flags, url]
+
+    def arrange(self, xdotool, window):
+        xdotool("windowmove", str(window), "0", "0")
+        xdotool("windowsize", str(window), str(WIDTH), str(HEIGHT))
+
+
+BROWSERS = {browser.name: browser for browser in (Chromium(), Firefox(), WebKit())}
 
 
 def chosen(names=None):
