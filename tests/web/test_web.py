@@ -57,6 +57,8 @@ WITHOUT_CAPTURE_HANDLERS = """<script>
 def without_capture_handlers(page):
     return page.replace("<script>", WITHOUT_CAPTURE_HANDLERS + "<script>", 1)
 
+INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
+
 
 class PageSession(GameSession):
     """A browser on the page, found by the name the browser gives the page's window."""
@@ -66,6 +68,14 @@ class PageSession(GameSession):
                          command=browser.command(url, profile, webgl=webgl), window_timeout=PAGE_SECONDS)
         self.window_name = browser.window_name(WINDOW_TITLE)
         self.browser = browser
+
+    def xdotool(self, *args, check=True):
+        # A browser that ignores events sent to its window gets them from the test extension instead, at screen
+        # coordinates, which are the window's: it stands alone in the top-left corner.
+        if not self.browser.takes_sent_events and args and args[0] in INPUT_COMMANDS and "--window" in args:
+            at = args.index("--window")
+            args = args[:at] + args[at + 2:]
+        return super().xdotool(*args, check=check)
 
     def _find_window(self, timeout=30):
         deadline = time.monotonic() + timeout

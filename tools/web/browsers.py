@@ -30,6 +30,9 @@ class Browser:
     package = ""      # the Debian package that installs it (scripts/setup --tests)
     # Seconds the browser refuses to give the pointer lock back after the player let it go with Esc.
     relock_pause_seconds = 0.0
+    # Whether the page takes the mouse and key events sent to its window (XSendEvent, xdotool's --window);
+    # a browser that ignores them is driven through the X server's test extension, at screen coordinates.
+    takes_sent_events = True
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         """The command line that opens `url`, with its profile in the existing empty folder `profile`.
@@ -155,6 +158,7 @@ class WebKit(Browser):
     # WebKitGTK's own small browser: Safari's engine, and GNOME's browser's.
     program = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
     package = "libwebkit2gtk-4.1-0"
+    takes_sent_events = False  # GTK drops sent mouse buttons and keys
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         # Full-screen mode shows the page alone, without the toolbar; without a window manager the window keeps
@@ -163,9 +167,13 @@ class WebKit(Browser):
                  "--autoplay-policy=allow", "--enable-fullscreen=true"]
         return [self.program, *flags, url]
 
+    def env(self, profile):
+        return {"WEBKIT_DISABLE_COMPOSITING_MODE": "1"}
+
     def arrange(self, xdotool, window):
         xdotool("windowmove", str(window), "0", "0")
         xdotool("windowsize", str(window), str(WIDTH), str(HEIGHT))
+        xdotool("windowfocus", str(window))
 
 
 BROWSERS = {browser.name: browser for browser in (Chromium(), Firefox(), WebKit())}
