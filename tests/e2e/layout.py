@@ -31,8 +31,8 @@ ON_DONE = (630, 428)
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
 DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: DEPLOY's 360 by 56 fill
 IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
-STATUS_LINE = (20, 20, 330, 22)
-HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above the shoulders  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
+STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
+HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
 
 def close_button_point(width):
