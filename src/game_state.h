@@ -83,6 +83,9 @@ struct GameState {
     bool inLobby = true;        // the lobby is shown instead of the match
     bool studioOpen = false;    // the outfit studio overlay is open
     bool everDeployed = false;  // a match was started in this run; never cleared
+    // In a browser, which drops the cursor's capture by itself: the left button went down in a match to take
+    // the capture back and is still down. Never set on the desktop, where a captured cursor stays captured.
+    bool recaptureClickHeld = false;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match

@@ -43,9 +43,37 @@ void HandleShellKeys(GameState& state) {
     }
 }
 
-// Draws the close button last, over everything; true when it was clicked.
-bool FinishDrawing() {
-    const bool closeClicked = DrawCloseButton();
+// A match with the studio closed wants the cursor captured. In a browser the capture is the browser's pointer
+// lock, which the browser drops by itself (Esc, another tab, a notification); raylib then reports the cursor
+// as shown, and the free cursor would turn the view on its way back to the canvas. On the desktop a captured
+// cursor is always hidden, so nothing below ever applies there.
+bool WantsCapturedCursor(const GameState& state, bool studioShown) {
+    return !state.inLobby && !studioShown;
+}
+
+// The click that takes the capture back asks for it again (the browser grants it on the release, a gesture of
+// the player's) and stays no shot and no click on the close button until the button comes up.
+void FollowRecaptureClick(GameState& state, bool studioShown) {
+    if (!WantsCapturedCursor(state, studioShown)) {
+        state.recaptureClickHeld = false;
+        return;
+    }
+    if (!IsCursorHidden() && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+        state.recaptureClickHeld = true;
+        DisableCursor();
+    }
+    if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) state.recaptureClickHeld = false;
+}
+
+// True while the match wants the cursor captured and does not have it, or the click that takes it back is
+// still down: mouse look, firing and the close button then wait, as under the studio.
+bool CaptureHeldBack(const GameState& state, bool studioShown) {
+    return WantsCapturedCursor(state, studioShown) && (!IsCursorHidden() || state.recaptureClickHeld);
+}
+
+// Draws the close button last, over everything; true when it was clicked and `clicksHeld` is false.
+bool FinishDrawing(bool clicksHeld = false) {
+    const bool closeClicked = DrawCloseButton() && !clicksHeld;
     EndDrawing();
     return closeClicked;
 }
@@ -69,7 +97,7 @@ bool RunMatchFrame(GameState& state, float rawFrameTime) {
     DrawArenaScene(state);
     DrawMatchHud(state);
     if (studioShown) DrawOutfitStudio(state);
-    return !FinishDrawing();
+    return !FinishDrawing(CaptureHeldBack(state, studioShown));
 }
 
 }  // namespace
@@ -81,11 +109,14 @@ bool UpdateMatch(GameState& state, float dt) {
         EnableCursor();
     }
     const bool studioShown = state.studioOpen;
+    FollowRecaptureClick(state, studioShown);
+    // A cursor the browser holds back pauses mouse look and firing as the studio does.
+    const bool lookAndFirePaused = studioShown || CaptureHeldBack(state, studioShown);
 
-    UpdatePlayer(state, dt, studioShown);
+    UpdatePlayer(state, dt, lookAndFirePaused);
     if (IsKeyPressed(KEY_Q)) PlaceCoverBlock(state);
     ReadWeaponHotkeys(state);
-    UpdateGunfire(state, dt, studioShown);
+    UpdateGunfire(state, dt, lookAndFirePaused);
     UpdateEnemies(state, dt);
     UpdateMatchCamera(state);
     return studioShown;

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 
 from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
-from harness import HOLD_SECONDS, WINDOW_TITLE, GameSession, near, rms  # noqa: E402
+from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
 from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
                     DEPLOY_RECT_EDGES, HAIR, HEAD_BOX, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, SKIN, STUDIO_PANEL,
                     VERDANT_SKY, close_button_point, hair_below_skin)
@@ -25,6 +25,10 @@ from serve import PageServer  # noqa: E402
 
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
 PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on a loaded machine
+# Longer than the harness's: a browser drawing WebGL in software on a loaded machine can take half a second
+# for a frame, and a press and release within one frame is no press for the game.
+PRESS_SECONDS = 0.8
+KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
 
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
 SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
@@ -35,7 +39,9 @@ SKY_CHANGE = 200  # pixels of the strips (of 11,520) by which a tilt of 0.6 rad 
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
 RECAPTURE_BAND = (0, 200, WIDTH, 60)  # the page's line over the match, at 30 % of its height
 SILENCE_RMS = 50
-GUNSHOTS_RMS = 1000
+# Held fire: the carbine's shots back to back at full speed; a loaded machine, whose frames the game caps at
+# 0.05 s, runs the match and so the cadence slower than real time, with silence between the shots.
+GUNSHOTS_RMS = 400
 FACE_SHOTS = 4  # screenshots of the turning operative, about a twelfth of a turn apart
 FACE_PIXELS = 300  # skin and hair each fill more of the head than this at any turn
 
@@ -91,12 +97,29 @@ class PageSession(GameSession):
             time.sleep(0.2)
         raise AssertionError("the page's window did not show within %d s" % timeout)
 
+    def click(self, x, y, hold=PRESS_SECONDS):
+        super().click(x, y, hold)
+
+    def key(self, name, hold=KEY_SECONDS):
+        super().key(name, hold)
+
+    def wait_for(self, condition, timeout=10, message="condition"):
+        """As the harness's, and when it times out the last screen is kept in VORN_WEB_SHOTS, if set."""
+        try:
+            return super().wait_for(condition, timeout, message)
+        except AssertionError:
+            folder = os.environ.get("VORN_WEB_SHOTS")
+            if folder and self.running():
+                os.makedirs(folder, exist_ok=True)
+                self.screenshot(save_as=os.path.join(folder, "timed-out-%d.png" % time.monotonic()))
+            raise
+
 
 def press_as_keyboard(game, key):
     """Presses a key as the keyboard does (XTEST, to the focused window): the browser acts on such keys itself
     (F5 reloads, Esc leaves full screen and drops the pointer lock), not on events sent to a window."""
     game.xdotool("keydown", key)
-    time.sleep(HOLD_SECONDS)
+    time.sleep(KEY_SECONDS)
     game.xdotool("keyup", key)
     game.wait_frames(2)
 
@@ -226,8 +249,11 @@ class WebEditionChecks:
 
     def deploy(self, game):
         """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""
-        game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+        lobby = game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
         game.click(*ON_MAP)
+        # The first click also starts the browser's sound, which can hold its page up for a moment.
+        game.wait_for(lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), timeout=10,
+                      message="the next map's name")
         game.click(*ON_DEPLOY)
         return game.wait_for(lambda img: in_match(img) and not recapture_line_shown(img), timeout=15,
                              message="the second map's sky and the crosshair, without the page's line")
@@ -276,7 +302,7 @@ class WebEditionChecks:
             self.assertFalse(recapture_line_shown(studio), "no line over the studio")
             # From elsewhere: the game learns where the free cursor is from its moves.
             game.move_mouse(WIDTH // 2, HEIGHT // 2)
-            game.click_that_may_quit(*close_button_point(WIDTH))
+            game.click_that_may_quit(*close_button_point(WIDTH), hold=PRESS_SECONDS)
             ended = game.wait_for(lambda img: page_message(img) == (True, True, True), timeout=10,
                                   message="the page's line that the game has ended, with its link")
             self.shot(game, "ended")

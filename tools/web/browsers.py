@@ -109,6 +109,10 @@ FIREFOX_PREFERENCES = {
     "media.autoplay.default": 0,
     "full-screen-api.transition-duration.enter": "0 0",
     "full-screen-api.transition-duration.leave": "0 0",
+    "full-screen-api.warning.timeout": 0,
+    # The game asks for full screen in the frame after Shift+F and raylib 100 ms later; on a loaded machine that
+    # can fall outside the moment Firefox gives a key press to ask, and the request is refused.
+    "full-screen-api.allow-trusted-requests-only": False,
     # The toolbars hidden by the profile's userChrome.css.
     "toolkit.legacyUserProfileCustomizations.stylesheets": True,
 }
@@ -130,6 +134,7 @@ class Firefox(Browser):
         preferences = dict(FIREFOX_PREFERENCES, **{"webgl.disabled": not webgl})
         if unthrottled:
             preferences["layout.frame_rate"] = 0  # frames as soon as they are made, not at the display's rate
+            preferences["privacy.reduceTimerPrecision"] = False  # the page's clock in microseconds, not 1 ms
         with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
             for key, value in preferences.items():
                 f.write("user_pref(%s, %s);\n" % (json.dumps(key), firefox_value(value)))

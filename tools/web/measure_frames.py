@@ -40,7 +40,10 @@ from harness import WINDOW_TITLE, XServer  # noqa: E402
 from serve import PageServer  # noqa: E402
 
 SETTLE_FRAMES = 60  # before timing: the bots start walking and the first frames compile the shaders
-NATIVE_ROUNDS = 3  # vorn_bench's rounds of each scene; it reports their median
+# vorn_bench's frames a round and rounds of each scene (it reports the median frame): a round must end before
+# the bots strike the player down, as in scripts/bench.
+NATIVE_FRAMES = 20
+NATIVE_ROUNDS = 10
 # vorn_bench's rows: the figure, then game CPU, floor CPU, ratio, game wall, ...
 NATIVE_FRAME_ROW = r"match frame CPU ms, (\d+) blocks\s+\S+\s+\S+\s+\S+\s+(\S+)"
 NATIVE_START_ROW = r"start-up CPU ms to first frame\s+\S+\s+\S+\s+\S+\s+(\S+)"
@@ -128,7 +131,7 @@ def arrange_window(browser, display, timeout):
         time.sleep(0.1)
 
 
-def run_native(native_dir, blocks, frames):
+def run_native(native_dir, blocks):
     """vorn_bench in its own Xvfb: {blocks: game wall ms a frame} and the wall ms of its start-up."""
     bench = os.path.join(native_dir, "vorn_bench")
     subprocess.run(["cmake", "--build", native_dir, "--target", "vorn_bench"], check=True, stdout=subprocess.DEVNULL)
@@ -138,9 +141,12 @@ def run_native(native_dir, blocks, frames):
         frame_ms = {}
         start_up_ms = None
         for count in blocks:
-            out = subprocess.run([bench, "--frames", str(frames), "--rounds", str(NATIVE_ROUNDS), "--blocks",
-                                  str(count)], env=dict(os.environ, DISPLAY=x.display), capture_output=True,
-                                 text=True, check=True).stdout
+            run = subprocess.run([bench, "--frames", str(NATIVE_FRAMES), "--rounds", str(NATIVE_ROUNDS),
+                                  "--blocks", str(count)], env=dict(os.environ, DISPLAY=x.display),
+                                 capture_output=True, text=True)
+            if run.returncode != 0:
+                raise SystemExit("measure_frames: vorn_bench failed: " + run.stderr.strip())
+            out = run.stdout
             frame_ms.update({int(b): float(ms) for b, ms in re.findall(NATIVE_FRAME_ROW, out)})
             start_up_ms = float(re.search(NATIVE_START_ROW, out).group(1))
         return frame_ms, start_up_ms
@@ -182,7 +188,7 @@ def main():
                                                      statistics.median(first), " ".join("%.0f" % f for f in first)),
                   flush=True)
     if args.native:
-        frame_ms, start_up_ms = run_native(os.path.abspath(args.native), args.blocks, args.frames)
+        frame_ms, start_up_ms = run_native(os.path.abspath(args.native), args.blocks)
         for blocks in args.blocks:
             print("%-12s %-36s %10.2f %12s" % ("native", "match frame, %d blocks" % blocks, frame_ms[blocks], "-"))
         print("%-12s %-36s %10.0f" % ("native", "start-up to first frame ms", start_up_ms), flush=True)
