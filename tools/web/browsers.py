@@ -17,6 +17,7 @@ A new engine is one more subclass of Browser and one more entry in BROWSERS."""
 import json
 import os
 import re
+import time
 
 WIDTH, HEIGHT = 1280, 720  # the window's size in pixels, the size the game's window has on the desktop
 
@@ -33,6 +34,10 @@ class Browser:
     # Whether the page takes the mouse and key events sent to its window (XSendEvent, xdotool's --window);
     # a browser that ignores them is driven through the X server's test extension, at screen coordinates.
     takes_sent_events = True
+    # Keys the browser acts on itself before the page sees them, however the page asks to keep them.
+    own_keys = ()
+    # Whether the window is as it was after the page left full screen (its toolbars still hidden).
+    window_kept_after_page_full_screen = True
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         """The command line that opens `url`, with its profile in the existing empty folder `profile`.
@@ -164,20 +169,30 @@ class WebKit(Browser):
     program = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
     package = "libwebkit2gtk-4.1-0"
     takes_sent_events = False  # GTK drops sent mouse buttons and keys
+    # MiniBrowser's window shortcuts act before the page sees the key: F5 reloads the page, F11 switches its own
+    # full-screen window mode off (its toolbar comes back).
+    own_keys = ("F5", "F11")
+    # MiniBrowser leaves its own full-screen window mode with the page's: its toolbar comes back above the page.
+    window_kept_after_page_full_screen = False
+    # MiniBrowser sizes its window itself while it starts (its default size, then full screen), and a size given
+    # in between can leave the page at the old one: the size is given twice, this many seconds apart, the second
+    # time a real change, which the page follows.
+    settle_seconds = 1.0
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         # Full-screen mode shows the page alone, without the toolbar; without a window manager the window keeps
         # the size it is given (see arrange). WebKit keeps its data under HOME, a folder of the caller's.
+        # Accelerated compositing stays on: without it WebKitGTK stops showing new frames of the page while its
+        # pointer-lock notice is up, and a match looks frozen on its first frame.
         flags = ["--full-screen", "--enable-webgl=%s" % ("true" if webgl else "false"),
                  "--autoplay-policy=allow", "--enable-fullscreen=true"]
         return [self.program, *flags, url]
 
-    def env(self, profile):
-        return {"WEBKIT_DISABLE_COMPOSITING_MODE": "1"}
-
     def arrange(self, xdotool, window):
-        xdotool("windowmove", str(window), "0", "0")
-        xdotool("windowsize", str(window), str(WIDTH), str(HEIGHT))
+        for size in ((WIDTH, HEIGHT - 1), (WIDTH, HEIGHT)):
+            xdotool("windowmove", str(window), "0", "0")
+            xdotool("windowsize", str(window), *map(str, size))
+            time.sleep(self.settle_seconds)
         xdotool("windowfocus", str(window))
 
 
