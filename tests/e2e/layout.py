@@ -18,6 +18,8 @@ STUDIO_PANEL = (14, 18, 28)  # nearly opaque over the scene
 STUDIO_ROW = (24, 32, 48)
 VERDANT_SKY = (95, 155, 215)  # the background of map row 1, one MAP click from the start
 BLOCK_BROWN = (127, 106, 79)  # a cover block's lit face
+SKIN = (218, 174, 142)  # the operative's face, arm and bare legs
+HAIR = (35, 28, 24)
 
 # The centres of the lobby's buttons and of the studio's DONE.
 ON_MAP = (212, 106)
@@ -30,6 +32,7 @@ DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
 DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: DEPLOY's 360 by 56 fill
 IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
 STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
+HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
 
 def close_button_point(width):
@@ -39,3 +42,21 @@ def close_button_point(width):
 
 def in_lobby(image):
     return image.pixel(*DEPLOY_FILL_POINT) == DEPLOY_GREEN
+
+
+def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
+    """The columns of the head where the hair's colour shows below the face's skin: the hair sphere, a little
+    larger than the head and set higher, covers only its upper half, so a clean head has hair above its hairline
+    and skin below it in every column."""
+    x0, y0, w, h = box
+    streaked = []
+    for x in range(x0, x0 + w):
+        skin_seen = False
+        for y in range(y0, y0 + h):
+            r, g, b = image.pixel(x, y)
+            if max(abs(r - SKIN[0]), abs(g - SKIN[1]), abs(b - SKIN[2])) <= tolerance:
+                skin_seen = True
+            elif skin_seen and max(abs(r - HAIR[0]), abs(g - HAIR[1]), abs(b - HAIR[2])) <= tolerance:
+                streaked.append(x)
+                break
+    return streaked

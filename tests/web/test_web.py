@@ -19,8 +19,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
 from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
 from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
-                    DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY,
-                    close_button_point)
+                    DEPLOY_RECT_EDGES, HAIR, HEAD_BOX, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, SKIN, STUDIO_PANEL,
+                    VERDANT_SKY, close_button_point, hair_below_skin)
 from serve import PageServer  # noqa: E402
 
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
@@ -44,6 +44,8 @@ SILENCE_RMS = 50
 # Held fire: the carbine's shots back to back at full speed; a loaded machine, whose frames the game caps at
 # 0.05 s, runs the match and so the cadence slower than real time, with silence between the shots.
 GUNSHOTS_RMS = 400
+FACE_SHOTS = 4  # screenshots of the turning operative, about a twelfth of a turn apart
+FACE_PIXELS = 300  # skin and hair each fill more of the head than this at any turn
 
 # Injected before the page's own script: every capture-phase mouse button listener it adds on the window is
 # dropped, so that the game alone must keep the click that takes the lock back from firing or quitting.
@@ -63,6 +65,8 @@ WITHOUT_CAPTURE_HANDLERS = """<script>
 def without_capture_handlers(page):
     return page.replace("<script>", WITHOUT_CAPTURE_HANDLERS + "<script>", 1)
 
+INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
+
 
 class PageSession(GameSession):
     """A browser on the page, found by the name the browser gives the page's window."""
@@ -72,6 +76,15 @@ class PageSession(GameSession):
                          command=browser.on_bare_screen(browser.command(url, profile, webgl=webgl)),
                          window_timeout=PAGE_SECONDS)
         self.window_name = browser.window_name(WINDOW_TITLE)
+        self.browser = browser
+
+    def xdotool(self, *args, check=True):
+        # A browser that ignores events sent to its window gets them from the test extension instead, at screen
+        # coordinates, which are the window's: it stands alone in the top-left corner.
+        if not self.browser.takes_sent_events and args and args[0] in INPUT_COMMANDS and "--window" in args:
+            at = args.index("--window")
+            args = args[:at] + args[at + 2:]
+        return super().xdotool(*args, check=check)
 
     def _find_window(self, timeout=30):
         deadline = time.monotonic() + timeout
@@ -81,7 +94,9 @@ class PageSession(GameSession):
                                      % (self.process.returncode, self.stderr()[-2000:]))
             found = self.xdotool("search", "--onlyvisible", "--name", self.window_name, check=False)
             if found.strip():
-                return int(found.split()[0])
+                window = int(found.split()[0])
+                self.browser.arrange(self.xdotool, window)
+                return window
             time.sleep(0.2)
         raise AssertionError("the page's window did not show within %d s" % timeout)
 
@@ -198,9 +213,11 @@ class WebEditionChecks:
             game.click(*ON_MAP)
             game.wait_for(lambda img: img.region(MAP_LABEL) != first_map, timeout=10, message="the next map's name")
 
-            # The browser's own keys stay with the game: F5 would reload the page, back to the first map.
+            # The browser's own keys stay with the game: F5 would reload the page, back to the first map. A key
+            # the browser acts on before the page sees it is not pressed.
             for key in ("F5", "space", "F11"):
-                press_as_keyboard(game, key)
+                if key not in self.browser.own_keys:
+                    press_as_keyboard(game, key)
             time.sleep(2)
             self.assertNotEqual(game.screenshot().region(MAP_LABEL), first_map, "no reload after F5")
 
@@ -215,12 +232,30 @@ class WebEditionChecks:
             # game started with.
             game.key("shift+f")
             game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS, message="full screen")
+            if not self.browser.window_kept_after_page_full_screen:
+                print("test_web: %s leaves out leaving full screen: its window does not come back as it was"
+                      % self.browser.label, file=sys.stderr)
+                return
             game.key("shift+f")
             game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=CHANGE_SECONDS,
                           message="the window again after full screen")
             game.resize(1100, 650)
             game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
                           message="the close button at the right edge after full screen")
+
+    def test_the_operatives_hair_never_shows_below_the_skin_of_its_face(self):
+        # The hair, a sphere a little larger than the head and set higher, lies close to the face: a depth test
+        # that cannot part them shows the hair's colour through the face in streaks.
+        with self.page() as game:
+            game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+            for shot in range(FACE_SHOTS):
+                image = game.screenshot()
+                if shot == 0:
+                    self.shot(game, "face")
+                self.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face")
+                self.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair")
+                self.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+                time.sleep(0.9)
 
     def deploy(self, game):
         """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""
@@ -326,10 +361,17 @@ class WebEditionChecks:
             self.shot(game, "without-webgl")
 
 
-# One test class per browser, named after it: Chromium.test_..., Firefox.test_...
+# Checks a browser cannot pass yet under Xvfb, with what was seen: its class leaves them out, and says so.
+NOT_YET = {}
+
+# One test class per browser, named after it: Chromium.test_..., Firefox.test_..., Webkit.test_...
 for _browser in chosen():
     _name = _browser.name.capitalize()
-    globals()[_name] = type(_name, (WebEditionChecks, unittest.TestCase), {"browser": _browser})
+    _left_out = NOT_YET.get(_browser.name, {})
+    for _check, _seen in _left_out.items():
+        print("test_web: %s leaves out %s: %s" % (_browser.label, _check, _seen), file=sys.stderr)
+    globals()[_name] = type(_name, (WebEditionChecks, unittest.TestCase),
+                            {"browser": _browser, **{check: None for check in _left_out}})
 
 
 if __name__ == "__main__":

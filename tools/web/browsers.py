@@ -10,6 +10,7 @@ WebGL drawn in software (the X servers of the tests have no GPU).
     command = browser.command(url, profile_folder)          # also writes the profile
     subprocess.Popen(command, env=dict(os.environ, **browser.env(profile_folder), DISPLAY=...))
     xdotool search --name browser.window_name(page_title)  # the page's window
+    browser.arrange(xdotool, window)                        # its place and size, for a browser that needs it
 
 A new engine is one more subclass of Browser and one more entry in BROWSERS."""
 
@@ -17,6 +18,7 @@ import json
 import os
 import re
 import shlex
+import time
 
 WIDTH, HEIGHT = 1280, 720  # the window's size in pixels, the size the game's window has on the desktop
 
@@ -33,6 +35,13 @@ class Browser:
     # The window manager started beside the browser on a screen that has none (Xvfb), or None: a browser
     # that leaves full screen to the window manager needs one to grow its window.
     window_manager = None
+    # Whether the page takes the mouse and key events sent to its window (XSendEvent, xdotool's --window);
+    # a browser that ignores them is driven through the X server's test extension, at screen coordinates.
+    takes_sent_events = True
+    # Keys the browser acts on itself before the page sees them, however the page asks to keep them.
+    own_keys = ()
+    # Whether the window is as it was after the page left full screen (its toolbars still hidden).
+    window_kept_after_page_full_screen = True
 
     def command(self, url, profile, webgl=True, unthrottled=False):
         """The command line that opens `url`, with its profile in the existing empty folder `profile`.
@@ -54,6 +63,10 @@ class Browser:
         if not self.window_manager:
             return command
         return ["sh", "-c", shlex.join(self.window_manager) + ' & exec "$@"', "sh"] + command
+
+    def arrange(self, xdotool, window):
+        """Puts the page's window where the others stand, once it shows, for a browser that cannot be told on
+        its command line; `xdotool` runs xdotool with the given arguments on the browser's display."""
 
 
 class Chromium(Browser):
@@ -164,7 +177,41 @@ class Firefox(Browser):
         return "^%s — Mozilla Firefox( ESR)?$" % re.escape(page_title)
 
 
-BROWSERS = {browser.name: browser for browser in (Chromium(), Firefox())}
+class WebKit(Browser):
+    name = "webkit"
+    label = "WebKitGTK (MiniBrowser)"
+    # WebKitGTK's own small browser: Safari's engine, and GNOME's browser's.
+    program = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    package = "libwebkit2gtk-4.1-0"
+    takes_sent_events = False  # GTK drops sent mouse buttons and keys
+    # MiniBrowser's window shortcuts act before the page sees the key: F5 reloads the page, F11 switches its own
+    # full-screen window mode off (its toolbar comes back).
+    own_keys = ("F5", "F11")
+    # MiniBrowser leaves its own full-screen window mode with the page's: its toolbar comes back above the page.
+    window_kept_after_page_full_screen = False
+    # MiniBrowser sizes its window itself while it starts (its default size, then full screen), and a size given
+    # in between can leave the page at the old one: the size is given twice, this many seconds apart, the second
+    # time a real change, which the page follows.
+    settle_seconds = 1.0
+
+    def command(self, url, profile, webgl=True, unthrottled=False):
+        # Full-screen mode shows the page alone, without the toolbar; without a window manager the window keeps
+        # the size it is given (see arrange). WebKit keeps its data under HOME, a folder of the caller's.
+        # Accelerated compositing stays on: without it WebKitGTK stops showing new frames of the page while its
+        # pointer-lock notice is up, and a match looks frozen on its first frame.
+        flags = ["--full-screen", "--enable-webgl=%s" % ("true" if webgl else "false"),
+                 "--autoplay-policy=allow", "--enable-fullscreen=true"]
+        return [self.program, *flags, url]
+
+    def arrange(self, xdotool, window):
+        for size in ((WIDTH, HEIGHT - 1), (WIDTH, HEIGHT)):
+            xdotool("windowmove", str(window), "0", "0")
+            xdotool("windowsize", str(window), *map(str, size))
+            time.sleep(self.settle_seconds)
+        xdotool("windowfocus", str(window))
+
+
+BROWSERS = {browser.name: browser for browser in (Chromium(), Firefox(), WebKit())}
 
 
 def chosen(names=None):

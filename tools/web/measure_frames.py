@@ -29,13 +29,14 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from browsers import chosen  # noqa: E402
-from harness import XServer  # noqa: E402
+from browsers import Browser, chosen  # noqa: E402
+from harness import WINDOW_TITLE, XServer  # noqa: E402
 from serve import PageServer  # noqa: E402
 
 SETTLE_FRAMES = 60  # before timing: the bots start walking and the first frames compile the shaders
@@ -99,6 +100,7 @@ def run_page(browser, build_dir, program, query, frames, settle, timeout, screen
                                env=dict(os.environ, **browser.env(profile), DISPLAY=x.display, HOME=workdir),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        arrange_window(browser, x.display, timeout)
         report = server.wait_for_report(timeout)
         if report is None:
             raise SystemExit("measure_frames: no report from %s in %s within %d s" % (url, browser.label, timeout))
@@ -112,6 +114,25 @@ def run_page(browser, build_dir, program, query, frames, settle, timeout, screen
         x.stop()
         server.stop()
         shutil.rmtree(workdir, ignore_errors=True)
+
+
+def arrange_window(browser, display, timeout):
+    """Puts the page's window at its place and size once it shows, for a browser that cannot be told so on its
+    command line (its arrange step); the others are left as they are."""
+    if type(browser).arrange is Browser.arrange:
+        return
+
+    def xdotool(*args):
+        return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display),
+                              capture_output=True, text=True).stdout
+
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = xdotool("search", "--onlyvisible", "--name", browser.window_name(WINDOW_TITLE)).split()
+        if found:
+            browser.arrange(xdotool, int(found[0]))
+            return
+        time.sleep(0.1)
 
 
 def run_native(native_dir, blocks):

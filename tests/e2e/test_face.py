@@ -1,0 +1,29 @@
+"""The lobby operative's face: hair above a clean hairline, skin below it, at every turn of the turntable. The
+hair is a sphere a little larger than the head and set higher; where the depth test cannot part the two, the
+hair's colour shows through the face in streaks."""
+
+import time
+import unittest
+
+from harness import GameSession
+from layout import BACKDROP, HAIR, HEAD_BOX, SKIN, hair_below_skin
+
+TURN_SHOTS = 6  # screenshots of the turning figure
+SHOT_SPACING_SECONDS = 0.9  # about a twelfth of a turn (10.5 s) apart: half a turn in all
+FACE_PIXELS = 300  # skin and hair each fill more of the head than this at any turn
+
+
+class Face(unittest.TestCase):
+    def test_the_hair_never_shows_below_the_skin_of_the_face(self):
+        with GameSession(sound=False) as game:
+            game.wait_for_pixel(1000, 600, BACKDROP)
+            for shot in range(TURN_SHOTS):
+                image = game.screenshot()
+                self.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
+                self.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
+                self.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+                time.sleep(SHOT_SPACING_SECONDS)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,64 @@
+"""Why the hair showed through the operative's face in WebKit: tools/web/depth_probe.html draws the lobby head and
+its hair as the game's library does, without the game, once with the vertex shader in medium precision (the
+library's default shaders ask for it) and once in high precision, and counts the columns of the head where the
+hair's colour shows below the skin. A measurement, not a test.
+
+    python3 tools/web/probe_depth.py [--browsers chromium,firefox,webkit]
+
+Each browser of tools/web/browsers.py opens the page in its own Xvfb; the page reports over the shared server."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+
+from browsers import chosen  # noqa: E402
+from harness import XServer  # noqa: E402
+from measure_frames import arrange_window  # noqa: E402
+from serve import PageServer  # noqa: E402
+
+PAGE_SECONDS = 90  # the browser's start and the page's eight drawings, WebGL in software
+
+
+def probe(browser):
+    workdir = tempfile.mkdtemp(prefix="vorn-depth-probe-")
+    profile = os.path.join(workdir, "profile")
+    os.makedirs(profile)
+    x = XServer(workdir)
+    server = PageServer(HERE, page=os.path.join(HERE, "depth_probe.html"))
+    process = subprocess.Popen(browser.command(server.url, profile),
+                               env=dict(os.environ, **browser.env(profile), DISPLAY=x.display, HOME=workdir),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        arrange_window(browser, x.display, PAGE_SECONDS)
+        report = server.wait_for_report(PAGE_SECONDS)
+        if report is None:
+            raise SystemExit("probe_depth: no report from %s within %d s" % (browser.label, PAGE_SECONDS))
+        return report
+    finally:
+        process.kill()
+        process.wait(timeout=20)
+        x.stop()
+        server.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--browsers", default=None, help="comma-separated names (default: every browser)")
+    args = parser.parse_args()
+    print("%-26s %-8s %5s %9s %11s  %s" % ("browser", "vertex", "turn", "streaked", "skin px", "context"))
+    for browser in chosen(args.browsers):
+        report = probe(browser)
+        for run in report["runs"]:
+            print("%-26s %-8s %5.1f %9d %11d  %s" % (browser.label, run["precision"], run["turn"],
+                                                     run["streakedColumns"], run["skinPixels"], run["context"]))
+
+
+if __name__ == "__main__":
+    main()
