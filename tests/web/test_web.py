@@ -307,11 +307,14 @@ class WebEditionChecks:
             self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
 
             # O frees the cursor over the studio, without the page's line; then the close button ends the game,
-            # and the page says so.
+            # and the page says so. In a slow browser the bots may have ended the match by now (the player looks
+            # away from them to fire): the studio then opens over the lobby, which wants no lock, and whose blue
+            # text on the backdrop the line's check would take for the line.
             game.key("o")
             studio = game.wait_for(lambda img: near(img.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 12), timeout=10,
                                    message="the studio")
-            self.assertFalse(recapture_line_shown(studio), "no line over the studio")
+            if sky_shown(studio):
+                self.assertFalse(recapture_line_shown(studio), "no line over the studio")
             # From elsewhere: the game learns where the free cursor is from its moves.
             game.move_mouse(WIDTH // 2, HEIGHT // 2)
             game.click_that_may_quit(*close_button_point(WIDTH), hold=PRESS_SECONDS)
