@@ -21,7 +21,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from harness import GameSession, XServer, near  # noqa: E402
 from layout import BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point  # noqa: E402
-from wine import WINE, WINESERVER, WINESERVER_WAIT_SECONDS, end_prefix, fresh_prefix, wine_env  # noqa: E402
+from wine import (WINE, WINESERVER, WINESERVER_WAIT_SECONDS, close_until_exit, end_prefix, fresh_prefix,  # noqa: E402
+                  wine_env)
 
 GAME_NAME = "VORN ROYALE"
 GAME_ICON = os.path.join(HERE, "..", "..", "packaging", "windows", "vorn_royale.ico")
@@ -31,8 +32,6 @@ PUBLISHER = "the VORN ROYALE developers"
 NSIS_UNINSTALLER_COPY = re.compile(r"Temp/~nsu\d+\.tmp(/|$)")
 RUN_SECONDS = 300  # an install or an uninstall under Wine, on a loaded machine
 WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow
-TRIES = 4  # clicks on the close button before its effect is declared missing: Wine without a window manager drops some
-EXIT_PER_TRY_SECONDS = 15
 WIDTH = 1280
 
 
@@ -207,15 +206,7 @@ class WindowsInstaller(unittest.TestCase):
             game.wait_for(lambda img: near(img.pixel(1000, 600), BACKDROP)
                           and near(img.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN),
                           timeout=WINDOW_SECONDS, message="the lobby")
-            status = None
-            for _ in range(TRIES):
-                if game.running():
-                    game.click_that_may_quit(*close_button_point(WIDTH))
-                try:
-                    status = game.wait_exit(timeout=EXIT_PER_TRY_SECONDS)
-                    break
-                except subprocess.TimeoutExpired:
-                    pass
+            status = close_until_exit(game, close_button_point(WIDTH))
             self.assertEqual(status, 0, "the exit status after a click on the close button")
         end_prefix(self.prefix)
 

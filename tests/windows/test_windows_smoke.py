@@ -15,12 +15,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import WINDOW_TITLE, GameSession, near  # noqa: E402
 from layout import (BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY,  # noqa: E402
                     STUDIO_PANEL, close_button_point)
-from wine import WINE, WINESERVER, prepared_prefix, wine_env  # noqa: E402
+from wine import WINE, WINESERVER, close_until_exit, prepared_prefix, wine_env  # noqa: E402
 
 WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
 TRIES = 4  # presses of one key or button before its effect is declared missing
 WAIT_PER_TRY_SECONDS = 10
-EXIT_PER_TRY_SECONDS = 15  # closing takes about 2 s under Wine without a window manager
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"  # comes with the MinGW-w64 compilers that build the .exe
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.dll", "msvcrt.dll",
@@ -89,15 +88,7 @@ class WindowsEdition(unittest.TestCase):
             until_seen(game, lambda: game.click(*ON_DEPLOY), sky_shown, "the first map's sky after DEPLOY")
             until_seen(game, lambda: game.key("o"), studio_shown, "the studio after O")
 
-            status = None
-            for _ in range(TRIES):
-                if game.running():
-                    game.click_that_may_quit(*close_button_point(WIDTH))
-                try:
-                    status = game.wait_exit(timeout=EXIT_PER_TRY_SECONDS)
-                    break
-                except subprocess.TimeoutExpired:
-                    pass
+            status = close_until_exit(game, close_button_point(WIDTH))
             self.assertEqual(status, 0, "the exit status after a click on the close button")
             print("windows smoke: window after %.1f s, whole run %.1f s" % (shown - started,
                                                                            time.monotonic() - started))

@@ -66,3 +66,19 @@ def fresh_prefix(parent):
 def end_prefix(prefix):
     """Ends every Wine process of `prefix` (the wineserver, and with it the programs it runs)."""
     subprocess.run([WINESERVER, "--kill"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
+
+
+CLOSE_TRIES = 4  # clicks on the close button before its effect is declared missing: Wine without a window manager drops some
+CLOSE_EXIT_PER_TRY_SECONDS = 15  # closing takes about 2 s under Wine without a window manager
+
+
+def close_until_exit(game, point):
+    """Clicks the close button at `point` until the game ends, a few times at most; its exit status, or None."""
+    for _ in range(CLOSE_TRIES):
+        if game.running():
+            game.click_that_may_quit(*point)
+        try:
+            return game.wait_exit(timeout=CLOSE_EXIT_PER_TRY_SECONDS)
+        except subprocess.TimeoutExpired:
+            pass
+    return None
