@@ -30,6 +30,7 @@ PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on
 PRESS_SECONDS = 0.8
 KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
+SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
 ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
 
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
@@ -158,6 +159,15 @@ def close_button_at(image, width):
     return near(image.pixel(*close_button_point(width)), CLOSE_RED, 3)
 
 
+def in_full_screen(point, frame):
+    """Where a point of the game's frame of `frame` (width, height) shows when full screen scales that frame to
+    the whole screen, as large as it fits, in the middle."""
+    scale = min(SCREEN[0] / frame[0], SCREEN[1] / frame[1])
+    left = (SCREEN[0] - frame[0] * scale) / 2
+    top = (SCREEN[1] - frame[1] * scale) / 2
+    return round(left + point[0] * scale), round(top + point[1] * scale)
+
+
 def page_message(image):
     """What the page's one line shows instead of the game: its blue text, and whether it has the green link."""
     return (image.count(BLUE, MESSAGE_BAND, tolerance=40) > 50,
@@ -231,7 +241,26 @@ class WebEditionChecks:
             # Shift+F again brings the window back, with the canvas at the window's size, not the size the
             # game started with.
             game.key("shift+f")
-            game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS, message="full screen")
+            if self.browser.window_manager:
+                # The window grows to the screen, and the game's frame is scaled to it whole, in the middle:
+                # never drawn at the window's old size in a corner.
+                game.wait_for(lambda img: (img.width, img.height) == SCREEN, timeout=CHANGE_SECONDS,
+                              message="the window grown to the screen")
+                game.wait_for(lambda img: near(img.pixel(*in_full_screen(close_button_point(1000), (1000, 600))),
+                                               CLOSE_RED, 3), timeout=CHANGE_SECONDS,
+                              message="the close button at the right edge of the frame scaled to the screen")
+                self.shot(game, "full-screen")
+                # A click lands on what the player sees there: the MAP button, scaled, shows the next map.
+                left, top = in_full_screen(MAP_LABEL[:2], (1000, 600))
+                right, bottom = in_full_screen((MAP_LABEL[0] + MAP_LABEL[2], MAP_LABEL[1] + MAP_LABEL[3]), (1000, 600))
+                label_box = (left, top, right - left, bottom - top)
+                shown_map = game.screenshot().region(label_box)
+                game.click(*in_full_screen(ON_MAP, (1000, 600)))
+                game.wait_for(lambda img: img.region(label_box) != shown_map, timeout=CHANGE_SECONDS,
+                              message="the next map's name after a click on the scaled MAP button")
+            else:
+                game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS,
+                              message="full screen")
             if not self.browser.window_kept_after_page_full_screen:
                 print("test_web: %s leaves out leaving full screen: its window does not come back as it was"
                       % self.browser.label, file=sys.stderr)
