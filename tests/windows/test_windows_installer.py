@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from harness import GameSession, XServer, near  # noqa: E402
 from layout import BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point  # noqa: E402
 from wine import (WINE, WINESERVER, WINESERVER_WAIT_SECONDS, close_until_exit, end_prefix, fresh_prefix,  # noqa: E402
-                  wine_env)
+                  windows_edition, wine_env)
 
 GAME_NAME = "VORN ROYALE"
 GAME_ICON = os.path.join(HERE, "..", "..", "packaging", "windows", "vorn_royale.ico")
@@ -74,13 +74,10 @@ def shortcut_target(path):
 class WindowsInstaller(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.exe = os.environ.get("VORN_WINDOWS_EXE", "")
+        cls.exe = windows_edition()
         cls.installer = os.environ.get("VORN_WINDOWS_INSTALLER", "")
-        for path in (cls.exe, cls.installer):
-            if not os.path.exists(path):
-                raise AssertionError("no %r: scripts/build-windows builds it" % path)
-        if not os.path.exists(WINE):
-            raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
+        if not os.path.exists(cls.installer):
+            raise AssertionError("no installer at %r: scripts/build-windows builds it" % cls.installer)
         cls.workdir = tempfile.mkdtemp(prefix="vorn-windows-installer-")
         cls.prefix = fresh_prefix(cls.workdir)
 

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import WINDOW_TITLE, GameSession, near  # noqa: E402
 from layout import (BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY,  # noqa: E402
                     STUDIO_PANEL, close_button_point)
-from wine import WINE, WINESERVER, close_until_exit, prepared_prefix, wine_env  # noqa: E402
+from wine import WINE, WINESERVER, close_until_exit, prepared_prefix, windows_edition, wine_env  # noqa: E402
 
 WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
 TRIES = 4  # presses of one key or button before its effect is declared missing
@@ -52,11 +52,7 @@ def studio_shown(image):
 class WindowsEdition(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.exe = os.environ.get("VORN_WINDOWS_EXE", "")
-        if not os.path.exists(cls.exe):
-            raise AssertionError("no Windows edition at %r: scripts/build-windows builds it" % cls.exe)
-        if not os.path.exists(WINE):
-            raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
+        cls.exe = windows_edition()
         cls.prefix = prepared_prefix()
 
     def test_needs_no_dll_beside_it_and_opens_no_console(self):

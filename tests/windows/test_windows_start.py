@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from harness import GameSession, XServer  # noqa: E402
 from layout import in_lobby  # noqa: E402
-from wine import WINE, end_prefix, fresh_prefix, wine_env  # noqa: E402
+from wine import WINE, end_prefix, fresh_prefix, windows_edition, wine_env  # noqa: E402
 from x11 import window_icons  # noqa: E402
 
 ICON_DIR = os.path.join(HERE, "..", "..", "packaging", "icon")
@@ -99,11 +99,7 @@ def xdotool(display, *args):
 class WindowsStart(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.exe = os.environ.get("VORN_WINDOWS_EXE", "")
-        if not os.path.exists(cls.exe):
-            raise AssertionError("no Windows edition at %r: scripts/build-windows builds it" % cls.exe)
-        if not os.path.exists(WINE):
-            raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
+        cls.exe = windows_edition()
         cls.workdir = tempfile.mkdtemp(prefix="vorn-windows-start-")
         cls.prefix = fresh_prefix(cls.workdir)
         cls.text_reader = os.path.join(cls.workdir, "read_window_texts.exe")

@@ -18,6 +18,16 @@ WINESERVER_WAIT_SECONDS = 120  # for every process of a prefix to end
 SHARED_SUFFIXES = (".dll", ".exe", ".drv", ".sys", ".ocx", ".cpl", ".acm", ".tlb", ".ax", ".ds", ".nls", ".ttf")
 
 
+def windows_edition():
+    """The Windows edition's .exe that the tests run (VORN_WINDOWS_EXE), once it and Wine are known to be here."""
+    exe = os.environ.get("VORN_WINDOWS_EXE", "")
+    if not os.path.exists(exe):
+        raise AssertionError("no Windows edition at %r: scripts/build-windows builds it" % exe)
+    if not os.path.exists(WINE):
+        raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
+    return exe
+
+
 def wine_env(prefix):
     """Empty overrides for mscoree and mshtml skip the dialogs that offer to install Mono and Gecko; winemenubuilder
     off keeps Wine from copying shortcuts into the Linux desktop's menus."""

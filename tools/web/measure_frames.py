@@ -90,20 +90,27 @@ def run_page(browser, build_dir, program, query, frames, settle, timeout, screen
     def edit_page(page):
         return page.replace('"vorn_royale.js"', '"%s.js"' % program).replace("</body>", timer + "</body>")
 
-    workdir = tempfile.mkdtemp(prefix="vorn-web-measure-")
+    with PageServer(build_dir, page=os.path.join(build_dir, "index.html"), edit_page=edit_page) as server:
+        return page_report(browser, server, server.url + query, timeout, "measure_frames", unthrottled=True,
+                           screenshot=screenshot)
+
+
+def page_report(browser, server, url, timeout, who, unthrottled=False, screenshot=None):
+    """Opens `url` in `browser` under an Xvfb of its own and returns the first report the page POSTs to
+    `server`; `who` names the tool in the line that says no report came. `screenshot` keeps the page's last
+    look in that file."""
+    workdir = tempfile.mkdtemp(prefix="vorn-web-page-")
     profile = os.path.join(workdir, "profile")
     os.makedirs(profile)
     x = XServer(workdir)
-    server = PageServer(build_dir, page=os.path.join(build_dir, "index.html"), edit_page=edit_page)
-    url = server.url + query
-    process = subprocess.Popen(browser.command(url, profile, unthrottled=True),
+    process = subprocess.Popen(browser.command(url, profile, unthrottled=unthrottled),
                                env=dict(os.environ, **browser.env(profile), DISPLAY=x.display, HOME=workdir),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         arrange_window(browser, x.display, timeout)
         report = server.wait_for_report(timeout)
         if report is None:
-            raise SystemExit("measure_frames: no report from %s in %s within %d s" % (url, browser.label, timeout))
+            raise SystemExit("%s: no report from %s in %s within %d s" % (who, url, browser.label, timeout))
         if screenshot:
             subprocess.run(["import", "-window", "root", "-crop", "1280x720+0+0", screenshot],
                            env=dict(os.environ, DISPLAY=x.display), check=True)
@@ -112,7 +119,6 @@ def run_page(browser, build_dir, program, query, frames, settle, timeout, screen
         process.kill()
         process.wait(timeout=20)
         x.stop()
-        server.stop()
         shutil.rmtree(workdir, ignore_errors=True)
 
 

@@ -9,43 +9,21 @@ Each browser of tools/web/browsers.py opens the page in its own Xvfb; the page r
 
 import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
 from browsers import chosen  # noqa: E402
-from harness import XServer  # noqa: E402
-from measure_frames import arrange_window  # noqa: E402
+from measure_frames import page_report  # noqa: E402
 from serve import PageServer  # noqa: E402
 
 PAGE_SECONDS = 90  # the browser's start and the page's eight drawings, WebGL in software
 
 
 def probe(browser):
-    workdir = tempfile.mkdtemp(prefix="vorn-depth-probe-")
-    profile = os.path.join(workdir, "profile")
-    os.makedirs(profile)
-    x = XServer(workdir)
-    server = PageServer(HERE, page=os.path.join(HERE, "depth_probe.html"))
-    process = subprocess.Popen(browser.command(server.url, profile),
-                               env=dict(os.environ, **browser.env(profile), DISPLAY=x.display, HOME=workdir),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        arrange_window(browser, x.display, PAGE_SECONDS)
-        report = server.wait_for_report(PAGE_SECONDS)
-        if report is None:
-            raise SystemExit("probe_depth: no report from %s within %d s" % (browser.label, PAGE_SECONDS))
-        return report
-    finally:
-        process.kill()
-        process.wait(timeout=20)
-        x.stop()
-        server.stop()
-        shutil.rmtree(workdir, ignore_errors=True)
+    with PageServer(HERE, page=os.path.join(HERE, "depth_probe.html")) as server:
+        return page_report(browser, server, server.url, PAGE_SECONDS, "probe_depth")
 
 
 def main():
