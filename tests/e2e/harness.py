@@ -34,8 +34,7 @@ LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..
 SKIPPED_STATUS = 77
 # The Debian package of each program the tests run: a missing one is named with what to install.
 TOOL_PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "convert": "imagemagick",
-                 "pulseaudio": "pulseaudio", "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils",
-                 "strace": "strace", "chromium": "chromium"}
+                 "pulseaudio": "pulseaudio", "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils"}
 HOLD_SECONDS = 0.25  # longer than a frame under software rendering: raylib samples input once a frame
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
 
@@ -196,10 +195,11 @@ class SoundServer:
             raise RuntimeError("pulseaudio did not answer")
         self.recording = None
 
-    def start_recording(self, path):
+    def start_recording(self, path, sink=None):
+        """Records what plays on `sink` (the server's own null sink unless named) into `path`."""
         self.record_path = path
         self.recording = subprocess.Popen(
-            ["parec", "--device=%s.monitor" % self.SINK, "--format=s16le", "--channels=1",
+            ["parec", "--device=%s.monitor" % (sink or self.SINK), "--format=s16le", "--channels=1",
              "--rate=%d" % SAMPLE_RATE, "--raw", "--latency-msec=20"],
             env=self.env, stdout=open(path, "wb"), stderr=subprocess.DEVNULL)
         time.sleep(0.3)
@@ -268,6 +268,11 @@ def x_connection(display):
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     xlib.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
+    xlib.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
+        ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     dpy = xlib.XOpenDisplay(display.encode())
@@ -305,6 +310,11 @@ def window_class(display, window):
 
 class GameSession:
     """The game running in its own X server, with or without a sound server."""
+
+    # The name its window is found by (an xdotool pattern), and how long clicks and keys are held by default.
+    window_name = "^%s$" % WINDOW_TITLE.replace(".", r"\.")
+    press_seconds = HOLD_SECONDS
+    key_seconds = HOLD_SECONDS
 
     def __init__(self, sound=True, binary=None, env=None, screen="1920x1080x24", command=None, window_timeout=30,
                  cwd=None):
@@ -386,8 +396,7 @@ class GameSession:
             if self.process.poll() is not None:
                 raise AssertionError("the game exited with %d before its window showed: %s"
                                      % (self.process.returncode, self.stderr()))
-            found = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE.replace(".", r"\."),
-                                 check=False)
+            found = self.xdotool("search", "--onlyvisible", "--name", self.window_name, check=False)
             if found.strip():
                 return int(found.split()[0])
             time.sleep(0.2)
@@ -415,12 +424,13 @@ class GameSession:
     def x_env(self):
         return dict(os.environ, DISPLAY=self.x.display)
 
-    def key(self, name, hold=HOLD_SECONDS):
-        """Presses a key (an X keysym such as "o", "Escape", "shift+f") and holds it for `hold` seconds."""
+    def key(self, name, hold=None):
+        """Presses a key (an X keysym such as "o", "Escape", "shift+f") and holds it for `hold` seconds (the
+        session's key_seconds unless given)."""
         keys = name.split("+")
         for k in keys:
             self.xdotool("keydown", "--window", self.window, k)
-        time.sleep(hold)
+        time.sleep(self.key_seconds if hold is None else hold)
         for k in reversed(keys):
             self.xdotool("keyup", "--window", self.window, k)
         self.wait_frames(2)
@@ -445,23 +455,23 @@ class GameSession:
             self.xdotool("mousemove_relative", "--", step_x, step_y)
             self.wait_frames(2)
 
-    def click(self, x, y, hold=HOLD_SECONDS):
-        """A left click at window pixel (x, y)."""
+    def click(self, x, y, hold=None):
+        """A left click at window pixel (x, y), held `hold` seconds (the session's press_seconds unless given)."""
         self.move_mouse(x, y)
         time.sleep(0.1)
         self.xdotool("mousedown", "--window", self.window, 1)
-        time.sleep(hold)
+        time.sleep(self.press_seconds if hold is None else hold)
         self.xdotool("mouseup", "--window", self.window, 1)
         self.wait_frames(2)
 
-    def click_that_may_quit(self, x=None, y=None, hold=HOLD_SECONDS):
+    def click_that_may_quit(self, x=None, y=None, hold=None):
         """A left click at (x, y), or where the mouse is, that may end the game: its window may be gone before
         the button is let go."""
         if x is not None:
             self.move_mouse(x, y)
             time.sleep(0.1)
         self.xdotool("mousedown", "--window", self.window, 1)
-        time.sleep(hold)
+        time.sleep(self.press_seconds if hold is None else hold)
         self.xdotool("mouseup", "--window", self.window, 1, check=False)
 
     @contextlib.contextmanager
@@ -549,40 +559,3 @@ def rms(samples):
 def terminate_quietly(process):
     with contextlib.suppress(ProcessLookupError):
         process.send_signal(signal.SIGTERM)
-
-
-# ---- faults under a running game: its sound server killed or started again, a sink taken away ----
-
-def kill_sound_server(game):
-    """Kills the game's sound server at once, as a crash does."""
-    game.sound.process.kill()
-    game.sound.process.wait()
-
-
-def start_sound_server_again(game):
-    """A new sound server where the killed one was: the same socket, the same null sink."""
-    game.sound = SoundServer(game.workdir)
-
-
-def add_null_sink(sound, name):
-    subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=%s" % name, "rate=44100"],
-                   env=sound.env, check=True, capture_output=True)
-
-
-def remove_sink(sound, name):
-    """Unloads the null sink `name`: its streams move to another sink, as when a headset is pulled."""
-    modules = subprocess.run(["pactl", "list", "short", "modules"], env=sound.env, check=True,
-                             capture_output=True, text=True).stdout
-    index = next(line.split()[0] for line in modules.splitlines() if "sink_name=%s" % name in line)
-    subprocess.run(["pactl", "unload-module", index], env=sound.env, check=True, capture_output=True)
-
-
-def start_listening_on(game, sink):
-    """Records the monitor of `sink` instead of the session's own sink; stop_listening gives the samples."""
-    sound = game.sound
-    sound.record_path = os.path.join(game.workdir, "heard-on-%s.raw" % sink)
-    sound.recording = subprocess.Popen(
-        ["parec", "--device=%s.monitor" % sink, "--format=s16le", "--channels=1", "--rate=%d" % SAMPLE_RATE,
-         "--raw", "--latency-msec=20"],
-        env=sound.env, stdout=open(sound.record_path, "wb"), stderr=subprocess.DEVNULL)
-    time.sleep(0.3)

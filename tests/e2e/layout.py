@@ -4,6 +4,8 @@ The lobby's buttons and the studio's panel keep their places whatever the window
 the close button and the HUD follow its edges, and the tests compute those from the size.
 """
 
+from harness import near
+
 # Colours, as the screenshots show them.
 BACKDROP = (10, 14, 22)  # the lobby's background
 BUTTON_FILL = (22, 30, 46)  # MAP and GUN
@@ -28,10 +30,16 @@ ON_OUTFIT = (212, 212)
 ON_DEPLOY = (212, 283)
 ON_DONE = (630, 428)
 
+ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
+LODS_COUNTER = (1280 - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
 DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: DEPLOY's 360 by 56 fill
 IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
 STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
+
+# Aiming with the mouse in a match (0.0025 rad a pixel).
+RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad
+TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
 HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
 
@@ -44,6 +52,12 @@ def in_lobby(image):
     return image.pixel(*DEPLOY_FILL_POINT) == DEPLOY_GREEN
 
 
+def lobby_shown(image):
+    """The lobby as every edition shows it, within the small colour drift of a browser or of Wine: the backdrop
+    where no button is, and DEPLOY's green."""
+    return near(image.pixel(*ON_BACKDROP), BACKDROP) and near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
+
+
 def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
     """The columns of the head where the hair's colour shows below the face's skin: the hair sphere, a little
     larger than the head and set higher, covers only its upper half, so a clean head has hair above its hairline
@@ -53,10 +67,21 @@ def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
     for x in range(x0, x0 + w):
         skin_seen = False
         for y in range(y0, y0 + h):
-            r, g, b = image.pixel(x, y)
-            if max(abs(r - SKIN[0]), abs(g - SKIN[1]), abs(b - SKIN[2])) <= tolerance:
+            pixel = image.pixel(x, y)
+            if near(pixel, SKIN, tolerance):
                 skin_seen = True
-            elif skin_seen and max(abs(r - HAIR[0]), abs(g - HAIR[1]), abs(b - HAIR[2])) <= tolerance:
+            elif skin_seen and near(pixel, HAIR, tolerance):
                 streaked.append(x)
                 break
     return streaked
+
+
+FACE_PIXELS = 300  # skin and hair each fill more of the lobby operative's head than this at any turn
+
+
+def check_face(test, image, shot):
+    """Fails `test` unless the lobby operative's head in `image` (screenshot number `shot`) shows its face and its
+    hair, with no hair below the skin."""
+    test.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
+    test.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
+    test.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)

@@ -45,3 +45,22 @@ def onsets(samples, threshold, quiet_seconds, block_seconds=0.005):
 
 def stretch(samples, start, from_seconds, to_seconds):
     return samples[start + int(from_seconds * SAMPLE_RATE):start + int(to_seconds * SAMPLE_RATE)]
+
+
+# The shot sweeps from 410 Hz down to 80 Hz in 0.12 s.
+SHOT_BAND = (60, 500, 10)  # Hz: low, high, step
+SHOT_EARLY, SHOT_LATE = (0.0, 0.04), (0.07, 0.11)  # seconds after the onset: about 355 Hz, then 160 Hz
+WHOLE_SOUND_SECONDS = 0.15  # a sound that begins this close to the recording's end is not heard whole
+
+
+def whole_sounds(samples):
+    """The onsets of the sounds heard whole: after a pause, and with the whole sound in the recording."""
+    return [start for start in onsets(samples, threshold=1500, quiet_seconds=0.1)
+            if start + WHOLE_SOUND_SECONDS * SAMPLE_RATE < len(samples)]
+
+
+def shot_fall_hz(samples, start):
+    """How far the gunshot's pitch falls from its start to its tail (Hz), for a sound beginning at `start`."""
+    early, _ = strongest_frequency(stretch(samples, start, *SHOT_EARLY), *SHOT_BAND)
+    late, _ = strongest_frequency(stretch(samples, start, *SHOT_LATE), *SHOT_BAND)
+    return early - late

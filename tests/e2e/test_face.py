@@ -6,11 +6,10 @@ import time
 import unittest
 
 from harness import GameSession
-from layout import BACKDROP, HAIR, HEAD_BOX, SKIN, hair_below_skin
+from layout import BACKDROP, check_face
 
 TURN_SHOTS = 6  # screenshots of the turning figure
 SHOT_SPACING_SECONDS = 0.9  # about a twelfth of a turn (10.5 s) apart: half a turn in all
-FACE_PIXELS = 300  # skin and hair each fill more of the head than this at any turn
 
 
 class Face(unittest.TestCase):
@@ -18,10 +17,7 @@ class Face(unittest.TestCase):
         with GameSession(sound=False) as game:
             game.wait_for_pixel(1000, 600, BACKDROP)
             for shot in range(TURN_SHOTS):
-                image = game.screenshot()
-                self.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
-                self.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
-                self.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+                check_face(self, game.screenshot(), shot)
                 time.sleep(SHOT_SPACING_SECONDS)
 
 

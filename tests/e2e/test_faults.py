@@ -7,24 +7,21 @@ server the game cannot go on: it ends as soon, with a failure status of its own 
 
 import os
 import signal
+import subprocess
 import time
 import unittest
 
-from harness import HOLD_SECONDS, SAMPLE_RATE, GameSession, add_null_sink, kill_sound_server, remove_sink, \
-    start_listening_on, start_sound_server_again
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, STUDIO_PANEL, \
-    WHITE, close_button_point, in_lobby
-from spectrum import onsets, strongest_frequency, stretch
+from harness import HOLD_SECONDS, GameSession, SoundServer
+from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, \
+    STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, close_button_point, in_lobby
+from spectrum import shot_fall_hz, whole_sounds
 
 WIDTH = 1280
-LODS_COUNTER = (WIDTH - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
 CLOCK = (WIDTH // 2 - 70, 20, 160, 24)  # x, y, w, h of the HUD's "TIME: 14:59"
 # The status line "HP: 100 | KILLS: 0 | LODS: 250" in two: up to the first bar, and the rest. While the first
 # part stays, the rest changes only when a kill changes the kills and the LODS.
 HP_PART = (20, 20, 87, 22)
 KILLS_AND_LODS_PART = (107, 20, 250, 22)
-RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad, in mouse pixels at 0.0025 rad a pixel
-TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
 MATCH_SECONDS = 120  # the bots strike the player down well before this
 # From the player's quit to the window going away, or from the X server's death to the end of the process: a
 # second, and as much again for the frame that sees it on a loaded machine, where a plain quit takes up to 1.5 s.
@@ -36,8 +33,6 @@ MEASURING_SLACK = 0.45  # seconds: a frame and a screenshot on a loaded machine,
 OTHER_SINK = "vorn_other_sink"
 # Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
 LISTEN_SECONDS = 3.0
-SHOT_BAND = (60, 500, 10)  # Hz: low, high, step. The shot falls from 410 Hz to 80 Hz in 0.12 s
-SHOT_EARLY, SHOT_LATE = (0.0, 0.04), (0.07, 0.11)  # seconds after its onset: about 355 Hz, then 160 Hz
 
 
 def clock_reading(game):
@@ -77,9 +72,16 @@ def stop_for_five_seconds(test, game):
 
 
 def remove_playing_sink(test, game):
-    add_null_sink(game.sound, OTHER_SINK)
-    remove_sink(game.sound, game.sound.SINK)
-    start_listening_on(game, OTHER_SINK)
+    """Another null sink, then the playing one unloaded: the game's stream moves over, as when a headset is
+    pulled; what plays is heard on the other sink from then on."""
+    sound = game.sound
+    subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=%s" % OTHER_SINK, "rate=44100"],
+                   env=sound.env, check=True, capture_output=True)
+    modules = subprocess.run(["pactl", "list", "short", "modules"], env=sound.env, check=True,
+                             capture_output=True, text=True).stdout
+    index = next(line.split()[0] for line in modules.splitlines() if "sink_name=%s" % sound.SINK in line)
+    subprocess.run(["pactl", "unload-module", index], env=sound.env, check=True, capture_output=True)
+    sound.start_recording(os.path.join(game.workdir, "heard-on-%s.raw" % OTHER_SINK), OTHER_SINK)
 
 
 def kill_x_server(test, game):
@@ -87,24 +89,21 @@ def kill_x_server(test, game):
 
 
 def kill_the_sound_server(test, game):
-    kill_sound_server(game)
+    """Kills the game's sound server at once, as a crash does."""
+    game.sound.process.kill()
+    game.sound.process.wait()
 
 
 def restart_the_sound_server(test, game):
-    # The game stays silent on the new server: raylib says nothing of a device it lost, so nothing reopens it.
-    kill_sound_server(game)
-    start_sound_server_again(game)
+    """The sound server killed, and a new one where it was: the same socket, the same null sink. The game stays
+    silent on the new server: raylib says nothing of a device it lost, so nothing reopens it."""
+    kill_the_sound_server(test, game)
+    game.sound = SoundServer(game.workdir)
 
 
 def shots_heard(samples):
     """How many gunshots the recording holds: sounds that begin after a pause and fall in pitch."""
-    found = 0
-    for start in onsets(samples, threshold=1500, quiet_seconds=0.1):
-        if start + 0.15 * SAMPLE_RATE < len(samples):
-            early, _ = strongest_frequency(stretch(samples, start, *SHOT_EARLY), *SHOT_BAND)
-            late, _ = strongest_frequency(stretch(samples, start, *SHOT_LATE), *SHOT_BAND)
-            found += early - late > 100
-    return found
+    return sum(shot_fall_hz(samples, start) > 100 for start in whole_sounds(samples))
 
 
 def window_gone(game, timeout=30):

@@ -6,19 +6,13 @@ import time
 import unittest
 
 from harness import HOLD_SECONDS, SAMPLE_RATE, GameSession
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, in_lobby
-from spectrum import onsets, strongest_frequency, stretch
+from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, TURN_PIXELS, in_lobby
+from spectrum import shot_fall_hz, strongest_frequency, stretch, whole_sounds
 
-WIDTH = 1280
-LODS_COUNTER = (WIDTH - 220, 26, 130, 22)  # x, y, w, h of "LODS: 250"
-RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad, in mouse pixels at 0.0025 rad a pixel
-TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
 MATCH_SECONDS = 120  # the bots reach the player and strike it down well before this
 
-# The shot sweeps from 410 Hz down to 80 Hz in 0.12 s; the hit from 1200 Hz up to 1600 Hz in 0.06 s.
-SHOT_BAND = (60, 500, 10)  # Hz: low, high, step
+# The hit sweeps from 1200 Hz up to 1600 Hz in 0.06 s.
 HIT_BAND = (1000, 1800, 10)
-SHOT_EARLY, SHOT_LATE = (0.0, 0.04), (0.07, 0.11)  # seconds after the onset: about 355 Hz, then 160 Hz
 HIT_EARLY, HIT_LATE = (0.0, 0.02), (0.035, 0.055)  # about 1270 Hz, then 1500 Hz
 STANDS_OUT = 30.0  # a tone's power over the median of its band; the shot's own noise stays below 10
 
@@ -43,12 +37,9 @@ class Fight(unittest.TestCase):
             self.assertNotEqual(game.screenshot().region(LODS_COUNTER), lods_before, "kills pay LODS")
 
         shots = hits = 0
-        whole_sounds = [start for start in onsets(heard, threshold=1500, quiet_seconds=0.1)
-                        if start + 0.15 * SAMPLE_RATE < len(heard)]
-        for start in whole_sounds:
-            early, _ = strongest_frequency(stretch(heard, start, *SHOT_EARLY), *SHOT_BAND)
-            late, _ = strongest_frequency(stretch(heard, start, *SHOT_LATE), *SHOT_BAND)
-            self.assertGreater(early - late, 100, "a gunshot at %.2f s falls in pitch" % (start / SAMPLE_RATE))
+        for start in whole_sounds(heard):
+            self.assertGreater(shot_fall_hz(heard, start), 100,
+                               "a gunshot at %.2f s falls in pitch" % (start / SAMPLE_RATE))
             shots += 1
             hit_early, strength = strongest_frequency(stretch(heard, start, *HIT_EARLY), *HIT_BAND)
             if strength > STANDS_OUT:

@@ -18,9 +18,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 
 from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
 from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
-from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN,  # noqa: E402
-                    DEPLOY_RECT_EDGES, HAIR, HEAD_BOX, IN_STUDIO_PANEL, ON_DEPLOY, ON_MAP, SKIN, STUDIO_PANEL,
-                    VERDANT_SKY, close_button_point, hair_below_skin)
+from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES,  # noqa: E402
+                    IN_STUDIO_PANEL, ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, check_face,
+                    close_button_point, lobby_shown)
 from serve import PageServer  # noqa: E402
 
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
@@ -31,7 +31,7 @@ PRESS_SECONDS = 0.8
 KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
 SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
-ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
+RESIZED = (1000, 600)  # the window's size after the lobby check's resize
 
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
 SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
@@ -46,7 +46,6 @@ SILENCE_RMS = 50
 # 0.05 s, runs the match and so the cadence slower than real time, with silence between the shots.
 GUNSHOTS_RMS = 400
 FACE_SHOTS = 4  # screenshots of the turning operative, about a twelfth of a turn apart
-FACE_PIXELS = 300  # skin and hair each fill more of the head than this at any turn
 
 # Injected before the page's own script: every capture-phase mouse button listener it adds on the window is
 # dropped, so that the game alone must keep the click that takes the lock back from firing or quitting.
@@ -72,6 +71,9 @@ INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyu
 class PageSession(GameSession):
     """A browser on the page, found by the name the browser gives the page's window."""
 
+    press_seconds = PRESS_SECONDS
+    key_seconds = KEY_SECONDS
+
     def __init__(self, browser, url, profile, webgl=True, sound=False):
         super().__init__(sound=sound, binary=shutil.which(browser.program), env=browser.env(profile),
                          command=browser.on_bare_screen(browser.command(url, profile, webgl=webgl)),
@@ -88,35 +90,26 @@ class PageSession(GameSession):
         return super().xdotool(*args, check=check)
 
     def _find_window(self, timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise AssertionError("the browser exited with %d before the page's window showed: %s"
-                                     % (self.process.returncode, self.stderr()[-2000:]))
-            found = self.xdotool("search", "--onlyvisible", "--name", self.window_name, check=False)
-            if found.strip():
-                window = int(found.split()[0])
-                self.browser.arrange(self.xdotool, window)
-                return window
-            time.sleep(0.2)
-        raise AssertionError("the page's window did not show within %d s" % timeout)
-
-    def click(self, x, y, hold=PRESS_SECONDS):
-        super().click(x, y, hold)
-
-    def key(self, name, hold=KEY_SECONDS):
-        super().key(name, hold)
+        window = super()._find_window(timeout)
+        self.browser.arrange(self.xdotool, window)
+        return window
 
     def wait_for(self, condition, timeout=10, message="condition"):
         """As the harness's, and when it times out the last screen is kept in VORN_WEB_SHOTS, if set."""
         try:
             return super().wait_for(condition, timeout, message)
         except AssertionError:
-            folder = os.environ.get("VORN_WEB_SHOTS")
-            if folder and self.running():
-                os.makedirs(folder, exist_ok=True)
-                self.screenshot(save_as=os.path.join(folder, "timed-out-%d.png" % time.monotonic()))
+            if self.running():
+                keep_screen(self, "timed-out-%d" % time.monotonic())
             raise
+
+
+def keep_screen(game, name):
+    """Keeps a screenshot, `name`.png, to look at when VORN_WEB_SHOTS names a folder."""
+    folder = os.environ.get("VORN_WEB_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        game.screenshot(save_as=os.path.join(folder, name + ".png"))
 
 
 def press_as_keyboard(game, key):
@@ -149,10 +142,6 @@ def recapture_line_shown(image):
 
 def in_match(image):
     return sky_shown(image) and crosshair_shown(image)
-
-
-def in_lobby(image):
-    return near(image.pixel(1000, 600), BACKDROP) and near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
 
 
 def close_button_at(image, width):
@@ -201,17 +190,13 @@ class WebEditionChecks:
         return PageSession(self.browser, (server or self.server).url, profile, webgl=webgl, sound=sound)
 
     def shot(self, game, name):
-        """Keeps a screenshot to look at when VORN_WEB_SHOTS names a folder."""
-        folder = os.environ.get("VORN_WEB_SHOTS")
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-            game.screenshot(save_as=os.path.join(folder, "%s-%s.png" % (self.browser.name, name)))
+        keep_screen(game, "%s-%s" % (self.browser.name, name))
 
     def test_lobby_in_a_titled_window_with_map_clicks_kept_keys_resizes_and_full_screen(self):
         with self.page() as game:
             self.assertRegex(game.title(), self.browser.window_name(WINDOW_TITLE))
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
-            lobby = game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+            lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             self.shot(game, "lobby")
             self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
             for name, box in {"below the buttons": (0, 320, 420, 400),
@@ -232,8 +217,8 @@ class WebEditionChecks:
             self.assertNotEqual(game.screenshot().region(MAP_LABEL), first_map, "no reload after F5")
 
             # The canvas follows the window's size, and the close button its right edge.
-            game.resize(1000, 600)
-            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=10,
+            game.resize(*RESIZED)
+            game.wait_for(lambda img: close_button_at(img, RESIZED[0]) and lobby_shown(img), timeout=10,
                           message="the close button at the new right edge")
 
             # Shift+F asks the browser for full screen, which shows the game's frame scaled to the whole screen
@@ -246,49 +231,47 @@ class WebEditionChecks:
                 # never drawn at the window's old size in a corner.
                 game.wait_for(lambda img: (img.width, img.height) == SCREEN, timeout=CHANGE_SECONDS,
                               message="the window grown to the screen")
-                game.wait_for(lambda img: near(img.pixel(*in_full_screen(close_button_point(1000), (1000, 600))),
+                game.wait_for(lambda img: near(img.pixel(*in_full_screen(close_button_point(RESIZED[0]), RESIZED)),
                                                CLOSE_RED, 3), timeout=CHANGE_SECONDS,
                               message="the close button at the right edge of the frame scaled to the screen")
                 self.shot(game, "full-screen")
                 # A click lands on what the player sees there: the MAP button, scaled, shows the next map.
-                left, top = in_full_screen(MAP_LABEL[:2], (1000, 600))
-                right, bottom = in_full_screen((MAP_LABEL[0] + MAP_LABEL[2], MAP_LABEL[1] + MAP_LABEL[3]), (1000, 600))
+                left, top = in_full_screen(MAP_LABEL[:2], RESIZED)
+                right, bottom = in_full_screen((MAP_LABEL[0] + MAP_LABEL[2], MAP_LABEL[1] + MAP_LABEL[3]), RESIZED)
                 label_box = (left, top, right - left, bottom - top)
                 shown_map = game.screenshot().region(label_box)
-                game.click(*in_full_screen(ON_MAP, (1000, 600)))
+                game.click(*in_full_screen(ON_MAP, RESIZED))
                 game.wait_for(lambda img: img.region(label_box) != shown_map, timeout=CHANGE_SECONDS,
                               message="the next map's name after a click on the scaled MAP button")
             else:
-                game.wait_for(lambda img: not close_button_at(img, 1000), timeout=CHANGE_SECONDS,
+                game.wait_for(lambda img: not close_button_at(img, RESIZED[0]), timeout=CHANGE_SECONDS,
                               message="full screen")
             if not self.browser.window_kept_after_page_full_screen:
                 print("test_web: %s leaves out leaving full screen: its window does not come back as it was"
                       % self.browser.label, file=sys.stderr)
                 return
             game.key("shift+f")
-            game.wait_for(lambda img: close_button_at(img, 1000) and in_lobby(img), timeout=CHANGE_SECONDS,
+            game.wait_for(lambda img: close_button_at(img, RESIZED[0]) and lobby_shown(img), timeout=CHANGE_SECONDS,
                           message="the window again after full screen")
             game.resize(1100, 650)
-            game.wait_for(lambda img: close_button_at(img, 1100) and in_lobby(img), timeout=10,
+            game.wait_for(lambda img: close_button_at(img, 1100) and lobby_shown(img), timeout=10,
                           message="the close button at the right edge after full screen")
 
     def test_the_operatives_hair_never_shows_below_the_skin_of_its_face(self):
         # The hair, a sphere a little larger than the head and set higher, lies close to the face: a depth test
         # that cannot part them shows the hair's colour through the face in streaks.
         with self.page() as game:
-            game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+            game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             for shot in range(FACE_SHOTS):
                 image = game.screenshot()
                 if shot == 0:
                     self.shot(game, "face")
-                self.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face")
-                self.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair")
-                self.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+                check_face(self, image, shot)
                 time.sleep(0.9)
 
     def deploy(self, game):
         """The second map (MAP is also the first click, which lets the browser start the sound), then DEPLOY."""
-        lobby = game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+        lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
         # The first click starts the browser's sound, which can hold the page up for longer than a press.
         game.click(*ON_BACKDROP)
         game.wait_frames(5)
@@ -314,7 +297,7 @@ class WebEditionChecks:
 
     def test_a_match_locks_the_pointer_places_a_block_is_heard_and_the_close_button_ends_the_page(self):
         with self.page(sound=True) as game:
-            game.wait_for(in_lobby, timeout=PAGE_SECONDS, message="the lobby")
+            game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             game.start_listening()
             time.sleep(0.5)
             self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "the lobby is silent")
@@ -346,7 +329,7 @@ class WebEditionChecks:
                 self.assertFalse(recapture_line_shown(studio), "no line over the studio")
             # From elsewhere: the game learns where the free cursor is from its moves.
             game.move_mouse(WIDTH // 2, HEIGHT // 2)
-            game.click_that_may_quit(*close_button_point(WIDTH), hold=PRESS_SECONDS)
+            game.click_that_may_quit(*close_button_point(WIDTH))
             ended = game.wait_for(lambda img: page_message(img) == (True, True, True), timeout=10,
                                   message="the page's line that the game has ended, with its link")
             self.shot(game, "ended")
@@ -393,17 +376,10 @@ class WebEditionChecks:
             self.shot(game, "without-webgl")
 
 
-# Checks a browser cannot pass yet under Xvfb, with what was seen: its class leaves them out, and says so.
-NOT_YET = {}
-
 # One test class per browser, named after it: Chromium.test_..., Firefox.test_..., Webkit.test_...
 for _browser in chosen():
     _name = _browser.name.capitalize()
-    _left_out = NOT_YET.get(_browser.name, {})
-    for _check, _seen in _left_out.items():
-        print("test_web: %s leaves out %s: %s" % (_browser.label, _check, _seen), file=sys.stderr)
-    globals()[_name] = type(_name, (WebEditionChecks, unittest.TestCase),
-                            {"browser": _browser, **{check: None for check in _left_out}})
+    globals()[_name] = type(_name, (WebEditionChecks, unittest.TestCase), {"browser": _browser})
 
 
 if __name__ == "__main__":

@@ -19,8 +19,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from harness import GameSession, XServer, near  # noqa: E402
-from layout import BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point  # noqa: E402
+from harness import GameSession, XServer  # noqa: E402
+from layout import close_button_point, lobby_shown  # noqa: E402
 from wine import (WINE, WINESERVER, WINESERVER_WAIT_SECONDS, close_until_exit, end_prefix, fresh_prefix,  # noqa: E402
                   windows_edition, wine_env)
 
@@ -200,9 +200,7 @@ class WindowsInstaller(unittest.TestCase):
         # The game as the shortcut starts it: the lobby, then the close button ends it with status 0.
         with GameSession(sound=False, binary=self.exe, command=[WINE, target], env=wine_env(self.prefix),
                          window_timeout=WINDOW_SECONDS) as game:
-            game.wait_for(lambda img: near(img.pixel(1000, 600), BACKDROP)
-                          and near(img.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN),
-                          timeout=WINDOW_SECONDS, message="the lobby")
+            game.wait_for(lobby_shown, timeout=WINDOW_SECONDS, message="the lobby")
             status = close_until_exit(game, close_button_point(WIDTH))
             self.assertEqual(status, 0, "the exit status after a click on the close button")
         end_prefix(self.prefix)

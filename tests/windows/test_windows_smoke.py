@@ -13,9 +13,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from harness import WINDOW_TITLE, GameSession, near  # noqa: E402
-from layout import (BACKDROP, DEPLOY_FILL_POINT, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY,  # noqa: E402
-                    STUDIO_PANEL, close_button_point)
-from wine import WINE, WINESERVER, close_until_exit, prepared_prefix, windows_edition, wine_env  # noqa: E402
+from layout import (BACKDROP, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL,  # noqa: E402
+                    close_button_point, lobby_shown)
+from wine import WINE, close_until_exit, end_prefix, prepared_prefix, windows_edition, wine_env  # noqa: E402
 
 WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
 TRIES = 4  # presses of one key or button before its effect is declared missing
@@ -64,7 +64,7 @@ class WindowsEdition(unittest.TestCase):
 
     def test_opens_the_lobby_deploys_and_quits_on_the_close_button_with_status_0(self):
         # No Wine process of this prefix outlives the test's X server.
-        self.addCleanup(subprocess.run, [WINESERVER, "--kill"], env=dict(os.environ, WINEPREFIX=self.prefix))
+        self.addCleanup(end_prefix, self.prefix)
         started = time.monotonic()
         with GameSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
                          window_timeout=WINDOW_SECONDS) as game:
@@ -72,9 +72,7 @@ class WindowsEdition(unittest.TestCase):
             self.assertEqual(game.title(), WINDOW_TITLE)
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
 
-            lobby = game.wait_for(lambda img: near(img.pixel(1000, 600), BACKDROP)
-                                  and near(img.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN),
-                                  timeout=WINDOW_SECONDS, message="the lobby")
+            lobby = game.wait_for(lobby_shown, timeout=WINDOW_SECONDS, message="the lobby")
             self.assertEqual((lobby.width, lobby.height), (WIDTH, HEIGHT))
             self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
             for name, box in {"below the buttons": (0, 320, 420, 400),

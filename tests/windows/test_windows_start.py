@@ -9,14 +9,12 @@ Windows', does not copy its text on Ctrl+C."""
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -44,38 +42,9 @@ ICON_BACKGROUND = 128  # the grey both icons are laid over, so that transparent 
 
 
 def png_rgba(path):
-    """The pixels of an 8-bit RGBA PNG without interlacing (packaging/icon's): (width, height, [(r, g, b, a)])."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert (depth, color, interlace) == (8, 6, 0), "an 8-bit RGBA PNG without interlacing"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - 4] if i >= 4 else 0
-            up, up_left = previous[i], previous[i - 4] if i >= 4 else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - up_left
-                nearest = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))
-                line[i] = (line[i] + nearest[2]) & 0xFF
-        rows.append(line)
-        previous = line
-    return width, height, [tuple(row[i:i + 4]) for row in rows for i in range(0, stride, 4)]
+    """The pixels of a PNG as ImageMagick decodes them: [(r, g, b, a)], row by row."""
+    data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True, check=True).stdout
+    return [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
 
 
 def over_grey(r, g, b, a):
@@ -182,7 +151,7 @@ class WindowsStart(unittest.TestCase):
             path = os.path.join(ICON_DIR, "vorn_royale_%d.png" % width)
             if width != height or not os.path.exists(path):
                 continue
-            _, _, png = png_rgba(path)
+            png = png_rgba(path)
             difference = icon_difference(pixels, png)
             shown = os.path.join(tempfile.gettempdir(), "vorn-windows-window-icon-%d.png" % width)
             rgba = b"".join(bytes(((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24)) for p in pixels)
