@@ -90,7 +90,7 @@ def run_page(browser, build_dir, program, query, frames, settle, timeout, screen
     def edit_page(page):
         return page.replace('"vorn_royale.js"', '"%s.js"' % program).replace("</body>", timer + "</body>")
 
-    with PageServer(build_dir, page=os.path.join(build_dir, "index.html"), edit_page=edit_page) as server:
+    with PageServer(build_dir, edit_page=edit_page) as server:
         return page_report(browser, server, server.url + query, timeout, "measure_frames", unthrottled=True,
                            screenshot=screenshot)
 

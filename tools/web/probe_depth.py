@@ -9,14 +9,12 @@ Each browser of tools/web/browsers.py opens the page in its own Xvfb; the page r
 
 import argparse
 import os
-import sys
+
+from browsers import chosen
+from measure_frames import page_report
+from serve import PageServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
-
-from browsers import chosen  # noqa: E402
-from measure_frames import page_report  # noqa: E402
-from serve import PageServer  # noqa: E402
 
 PAGE_SECONDS = 90  # the browser's start and the page's eight drawings, WebGL in software
 

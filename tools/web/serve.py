@@ -44,7 +44,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             super().do_GET()
 
     def do_POST(self):
-        if self.path != "/report" or self.reports is None:
+        if self.path != "/report":
             self.send_error(404)
             return
         self.reports.append(json.loads(self.rfile.read(int(self.headers["Content-Length"]))))
