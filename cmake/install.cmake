@@ -78,9 +78,9 @@ foreach(line IN LISTS vorn_control_lines)
     string(TOUPPER "${where_first}" where_first)
     string(APPEND vorn_controls_man ".TP\n.B ${input}\n${where_first}${where_rest}: ${what}.\n")
 endforeach()
-string(STRIP "${vorn_controls_text}" VORN_CONTROLS_TEXT)
-set(VORN_CONTROLS_TEXT "  ${VORN_CONTROLS_TEXT}")  # the first line keeps its indent
-string(STRIP "${vorn_controls_man}" VORN_CONTROLS_MAN)
+# Without the last line's end: the templates put each block on a line of its own.
+string(REGEX REPLACE "\n$" "" VORN_CONTROLS_TEXT "${vorn_controls_text}")
+string(REGEX REPLACE "\n$" "" VORN_CONTROLS_MAN "${vorn_controls_man}")
 set(release_dir "${CMAKE_BINARY_DIR}/release")
 
 # The Windows edition: the icon, the application manifest and the version resource, compiled with windres, and the
