@@ -230,7 +230,10 @@ def sanitizer_env(binary, leak_check):
     Kept loaded, they stay reachable from it, and what the check reports is the game's or raylib's."""
     asan_runtime = re.search(r"(\S*libasan\.so\S*) => (\S+)",
                              subprocess.run(["ldd", binary], capture_output=True, text=True).stdout)
-    drivers = glob.glob("/usr/lib/*/dri/swrast_dri.so")
+    # The driver of the game's own architecture: beside the native Mesa a machine may carry arm64's or i386's,
+    # and a driver of another architecture fails to load and looks leaked.
+    triplet = os.path.basename(os.path.dirname(asan_runtime.group(2))) if asan_runtime else None
+    drivers = [d for d in ["/usr/lib/%s/dri/swrast_dri.so" % triplet] if triplet and os.path.exists(d)]
     env = {"ASAN_OPTIONS": "detect_leaks=%d:log_path=%s" % (leak_check, os.path.join(SANITIZER_REPORTS, "asan")),
            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.abspath(LSAN_SUPPRESSIONS),
            "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s" % os.path.join(SANITIZER_REPORTS, "ubsan")}
