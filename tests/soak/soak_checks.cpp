@@ -194,3 +194,24 @@ std::string FindViolation(const GameState& state, const RaylibDouble& raylib, co
     if (found.empty()) found = CheckShell(state, raylib, start, input, kept);
     return found;
 }
+
+std::string FindUnreachedPart(const GameState& state, const SoakTally& tally, std::int64_t frames) {
+    if (frames < kFramesThatReachEveryPart) return {};
+    const std::int64_t kills = tally.killsOfEarlierMatches + state.kills;
+    const struct {
+        std::int64_t count;
+        const char* what;
+    } parts[] = {
+        {tally.deploys, "a deploy"},
+        {kills, "a kill"},
+        {tally.blocksPlaced, "a cover block placed"},
+        {tally.matchesEndedByHp, "a match ended by hit points"},
+        {tally.matchesEndedByClock, "a match ended by the clock"},
+        {tally.fullscreenToggles, "a full-screen toggle"},
+        {tally.closeRequests, "a close request"},
+        {tally.closeClicks, "a close-button click"},
+    };
+    for (const auto& part : parts)
+        if (part.count == 0) return std::string("never reached: ") + part.what;
+    return {};
+}

@@ -47,3 +47,11 @@ void TallyFrame(const GameState& state, const RaylibDouble& raylib, const SoakFr
 // The first invariant the frame broke, with the values that break it; empty when every one holds.
 std::string FindViolation(const GameState& state, const RaylibDouble& raylib, const SoakFrameStart& start,
                           const SoakFrameInput& input, bool kept, const SoakTally& tally);
+
+// A run this long reaches every part of the game the random player can reach: fewer frames may miss some.
+constexpr std::int64_t kFramesThatReachEveryPart = 100000;
+
+// The first part of the game that a run of `frames` frames never reached (no deploy, no kill, no block, no
+// match ended either way, no full-screen toggle, no close), named; empty when it reached them all, or when the
+// run was shorter than kFramesThatReachEveryPart. A run that stayed in the lobby checked nothing of a match.
+std::string FindUnreachedPart(const GameState& state, const SoakTally& tally, std::int64_t frames);
