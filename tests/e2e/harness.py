@@ -223,6 +223,14 @@ class SoundServer:
             self.process.kill()
 
 
+def sanitizer_option_path(path):
+    """`path` as the value of a sanitizer option: quoted, so that a space in it (a checkout in "My Projects")
+    does not end the value there; the sanitizers read a value in double quotes up to the closing one."""
+    if '"' in path:
+        raise ValueError("a sanitizer option cannot hold a path with a double quote: " + path)
+    return '"%s"' % path
+
+
 def sanitizer_env(binary, leak_check):
     """The environment a sanitized game runs in: reports into SANITIZER_REPORTS, one file a process, and Mesa's
     software driver loaded from the start. Mesa unloads that driver when the window closes, before the leak
@@ -234,9 +242,12 @@ def sanitizer_env(binary, leak_check):
     # and a driver of another architecture fails to load and looks leaked.
     triplet = os.path.basename(os.path.dirname(asan_runtime.group(2))) if asan_runtime else None
     drivers = [d for d in ["/usr/lib/%s/dri/swrast_dri.so" % triplet] if triplet and os.path.exists(d)]
-    env = {"ASAN_OPTIONS": "detect_leaks=%d:log_path=%s" % (leak_check, os.path.join(SANITIZER_REPORTS, "asan")),
-           "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.abspath(LSAN_SUPPRESSIONS),
-           "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s" % os.path.join(SANITIZER_REPORTS, "ubsan")}
+    env = {"ASAN_OPTIONS": "detect_leaks=%d:log_path=%s"
+                           % (leak_check, sanitizer_option_path(os.path.join(SANITIZER_REPORTS, "asan"))),
+           "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0"
+                           % sanitizer_option_path(os.path.abspath(LSAN_SUPPRESSIONS)),
+           "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s"
+                            % sanitizer_option_path(os.path.join(SANITIZER_REPORTS, "ubsan"))}
     if asan_runtime and drivers:
         env["LD_PRELOAD"] = asan_runtime.group(2) + ":" + drivers[0]  # the sanitizer's runtime must come first
     return env
