@@ -85,3 +85,13 @@ def check_face(test, image, shot):
     test.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
     test.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
     test.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+
+
+def see_the_input_read(game):
+    """Proves that the game has read every input sent to it so far, before a check that one of them did
+    nothing: O opens the outfit studio, in the lobby and in a match alike, and the game reads its input in the
+    order it was sent, so once the panel shows, whatever came before O was read too. O closes the studio
+    again."""
+    game.key("o")
+    game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+    game.key("o")
