@@ -29,10 +29,15 @@ QUIT_SECONDS = 2.0
 LARGEST_FRAME_STEP = 0.05  # seconds: the most the match clock moves on in one frame, however long it took
 STOP_SECONDS = 5.0
 PRESS_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
-MEASURING_SLACK = 0.45  # seconds: a frame and a screenshot on a loaded machine, between the clock and the test
+# Seconds: a tick shows in the frame after its second ended, and the signals that stop and resume the game come
+# a moment after the test reads its own clock. The most play a tick's reading may gain or lose.
+MEASURING_SLACK = 0.15
+MEASURING_TRIES = 3  # stops measured until one is read sharply enough to tell the two clocks apart
 OTHER_SINK = "vorn_other_sink"
 # Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
 LISTEN_SECONDS = 3.0
+# The least processor time the main thread of a game that draws frames uses in two seconds, on a loaded machine.
+WORKING_CPU_SECONDS = 0.05
 
 
 def clock_reading(game):
@@ -44,7 +49,8 @@ def clock_reading(game):
 
 def next_clock_tick(game, shown):
     """Watches the HUD clock until it shows something else than `shown`: what it shows then, when the last
-    screenshot that still showed `shown` began, and when the first that did not returned."""
+    screenshot that still showed `shown` began (the tick came after it) and when the first that did not
+    returned (the tick came before it)."""
     last_began = time.monotonic()
     while True:
         now, began, returned = clock_reading(game)
@@ -56,19 +62,32 @@ def next_clock_tick(game, shown):
 def stop_for_five_seconds(test, game):
     # The clock shows whole seconds: its tick before the stop and its next one are one second of match time
     # apart. At most one frame step of that may come from the stop: the rest must be played, where a clock
-    # that took the whole stop would tick again at once.
-    shown, _, _ = clock_reading(game)
-    shown, _, _ = next_clock_tick(game, shown)
-    shown, tick_after, _ = next_clock_tick(game, shown)
-    game.process.send_signal(signal.SIGSTOP)
-    stopped = time.monotonic()
-    time.sleep(STOP_SECONDS)
-    game.process.send_signal(signal.SIGCONT)
-    stop_seconds = time.monotonic() - stopped
-    _, _, next_tick_before = next_clock_tick(game, shown)
-    played_seconds = next_tick_before - tick_after - stop_seconds
-    test.assertGreater(played_seconds, 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK,
-                       "the clock's next second came after %.2f s of play" % played_seconds)
+    # that took the whole stop would tick again at once. Each tick is known to lie between two screenshots:
+    # the most the game can have played between them is the widest reading of both. A reading too coarse to
+    # tell a clock that took the stop (screenshots slowed by a loaded machine) is taken again.
+    for _ in range(MEASURING_TRIES):
+        shown, _, _ = clock_reading(game)
+        shown, _, _ = next_clock_tick(game, shown)
+        shown, tick_after, _ = next_clock_tick(game, shown)
+        game.process.send_signal(signal.SIGSTOP)
+        stopped = time.monotonic()
+        time.sleep(STOP_SECONDS)
+        game.process.send_signal(signal.SIGCONT)
+        resumed = time.monotonic()
+        _, _, first_reading_returned = clock_reading(game)
+        _, _, next_tick_before = next_clock_tick(game, shown)
+        most_played = next_tick_before - tick_after - (resumed - stopped)
+        # A clock that took the whole stop ticks in the first frame after it, seen by the first screenshot at
+        # the latest: this reading would have given it at most this much play.
+        most_played_by_a_clock_that_took_the_stop = (stopped - tick_after) + (first_reading_returned - resumed)
+        if most_played_by_a_clock_that_took_the_stop < 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK:
+            break
+    else:
+        test.fail("the screenshots were too slow, %d times, to tell a clock that took the stop from one that "
+                  "did not (%.2f s of play read around the stop)"
+                  % (MEASURING_TRIES, most_played_by_a_clock_that_took_the_stop))
+    test.assertGreater(most_played, 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK,
+                       "the clock's next second came after at most %.2f s of play" % most_played)
 
 
 def remove_playing_sink(test, game):
@@ -115,6 +134,31 @@ def window_gone(game, timeout=30):
             return float("inf")
         time.sleep(0.02)
     return time.monotonic()
+
+
+def main_thread_cpu_seconds(game):
+    """The processor time the game's main thread has used so far (user and system)."""
+    with open("/proc/%d/task/%d/stat" % (game.process.pid, game.process.pid)) as f:
+        fields = f.read().rsplit(")", 1)[1].split()  # from the thread's state on: utime and stime are 12th, 13th
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def main_thread_works(game, seconds=2.0):
+    """Whether the game's main thread keeps running frames: it uses processor time over `seconds`, as every
+    frame drawn does, where a thread that hangs waits and uses none."""
+    before = main_thread_cpu_seconds(game)
+    time.sleep(seconds)
+    return main_thread_cpu_seconds(game) - before >= WORKING_CPU_SECONDS
+
+
+def where_each_thread_waits(game):
+    """Each thread's name and the kernel function it waits in: what a hung game hangs on."""
+    lines = []
+    for task in sorted(os.listdir("/proc/%d/task" % game.process.pid), key=int):
+        folder = "/proc/%d/task/%s/" % (game.process.pid, task)
+        with open(folder + "comm") as comm, open(folder + "wchan") as wchan:
+            lines.append("%s %s: %s" % (task, comm.read().strip(), wchan.read().strip() or "running"))
+    return "\n".join(lines)
 
 
 def quit_by_close_button(game):
@@ -182,8 +226,16 @@ class Faults(unittest.TestCase):
                     with game.holding_mouse():
                         time.sleep(LISTEN_SECONDS)
                     self.assertGreater(shots_heard(game.stop_listening()), 0, "shots heard on " + OTHER_SINK)
+                # The main thread's work is what tells a lost click from a hung game: seen here first, while the
+                # game surely runs.
+                self.assertTrue(main_thread_works(game), "the main thread's work, seen while it runs")
                 started = quit_game(game)
-                self.assertLess(window_gone(game) - started, QUIT_SECONDS, "the time to quit")
+                gone = window_gone(game)
+                if gone == float("inf") and game.running():
+                    if main_thread_works(game):
+                        self.fail("the quit was lost: the game still runs frames with its window open")
+                    self.fail("the game hung on the quit; its threads wait in:\n" + where_each_thread_waits(game))
+                self.assertLess(gone - started, QUIT_SECONDS, "the time to quit")
                 self.assertEqual(game.wait_exit(timeout=30), 0, game.stderr())
 
     def fight_until_a_kill_is_paid(self, game, match, lods_in_lobby):
