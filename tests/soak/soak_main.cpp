@@ -6,8 +6,8 @@
 //
 // Exit status 0 when no invariant broke and a long run reached every part of the game, 1 at the first broken
 // invariant (its seed and frame are printed, so that `--seed S --frames F` replays the run up to it) or when a
-// run of at least kFramesThatReachEveryPart frames never reached one part (never deployed, say), 2 on a bad
-// command line.
+// run long enough to reach every part of the game never reached one (never deployed, say), 2 on a bad command
+// line.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
