@@ -247,7 +247,9 @@ class Faults(unittest.TestCase):
         while True:
             image = game.screenshot()
             if in_lobby(image):
-                self.assertNotEqual(image.region(LODS_COUNTER), lods_in_lobby, "kills pay LODS")
+                # Compared as a truth, so that a failure names what failed, not every byte of both counters.
+                self.assertTrue(image.region(LODS_COUNTER) != lods_in_lobby,
+                                "kills pay LODS: the lobby's counter after the match is the one before it")
                 return
             if text(image, HP_PART) == text(before, HP_PART) and \
                     text(image, KILLS_AND_LODS_PART) != text(before, KILLS_AND_LODS_PART):
