@@ -298,6 +298,40 @@ def x_connection(display):
         xlib.XCloseDisplay(dpy)
 
 
+class XImageHead(ctypes.Structure):
+    """The first fields of Xlib's XImage: where its pixels are and how they are laid out."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def window_pixels(display, window, box):
+    """The RGB pixels of `box` (x, y, w, h) of a window on a 24-bit screen, read straight from the X server: a
+    small area at once, where a screenshot of the whole window starts a program and parses a large image."""
+    x0, y0, w, h = box
+    with x_connection(display) as (xlib, dpy):
+        xlib.XGetImage.restype = ctypes.POINTER(XImageHead)
+        xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        xlib.XDestroyImage.argtypes = [ctypes.POINTER(XImageHead)]
+        image = xlib.XGetImage(dpy, window, x0, y0, w, h, 0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image:
+            raise RuntimeError("cannot read the window's pixels")
+        try:
+            head = image.contents
+            if head.bits_per_pixel != 32 or head.byte_order != 0:  # LSBFirst: each pixel B, G, R, unused
+                raise RuntimeError("a screen of %d bits a pixel, byte order %d" % (head.bits_per_pixel,
+                                                                                 head.byte_order))
+            data = ctypes.string_at(head.data, head.bytes_per_line * h)
+            stride = head.bytes_per_line
+        finally:
+            xlib.XDestroyImage(image)
+    return b"".join(bytes((row[i + 2], row[i + 1], row[i])) for row in (data[y * stride:y * stride + 4 * w]
+                                                                          for y in range(h))
+                    for i in range(0, 4 * w, 4))
+
+
 def send_close_request(display, window):
     """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
     with x_connection(display) as (xlib, dpy):

@@ -4,6 +4,8 @@ The lobby's buttons and the studio's panel keep their places whatever the window
 the close button and the HUD follow its edges, and the tests compute those from the size.
 """
 
+import subprocess
+
 from harness import near
 
 # Colours, as the screenshots show them.
@@ -93,6 +95,13 @@ def see_the_input_read(game):
     nothing: O opens the outfit studio, in the lobby and in a match alike, and the game reads its input in the
     order it was sent, so once the panel shows, whatever came before O was read too. O closes the studio
     again. O is held for MARKER_SECONDS, longer than the slowest frame of a loaded machine."""
-    game.key("o", hold=MARKER_SECONDS)
+    try:
+        game.key("o", hold=MARKER_SECONDS)
+    except RuntimeError:  # xdotool's, on a window that is gone: the game is ending, or has ended
+        try:
+            status = game.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the game's window went away before O was read") from None
+        raise AssertionError("the game ended (status %d) before O was read" % status) from None
     game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
     game.key("o", hold=MARKER_SECONDS)

@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from harness import HOLD_SECONDS, GameSession, SoundServer
+from harness import HOLD_SECONDS, GameSession, Image, SoundServer, window_pixels
 from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, \
     STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, close_button_point, in_lobby
 from spectrum import shot_fall_hz, whole_sounds
@@ -41,16 +41,20 @@ WORKING_CPU_SECONDS = 0.05
 
 
 def clock_reading(game):
-    """The clock's pixels, with the time the screenshot began and the time it returned."""
+    """The clock's pixels, with the time the reading began and the time it returned. Only the clock's box is
+    read, straight from the X server: a whole screenshot takes a second on a loaded machine, too coarse to time
+    a tick."""
     began = time.monotonic()
-    image = game.screenshot()
-    return pixels(image, CLOCK, GOLD), began, time.monotonic()
+    if not game.running():
+        raise AssertionError("the game ended with status %d: %s" % (game.process.returncode, game.stderr()))
+    box = Image(CLOCK[2], CLOCK[3], window_pixels(game.x.display, game.window, CLOCK))
+    return pixels(box, (0, 0, CLOCK[2], CLOCK[3]), GOLD), began, time.monotonic()
 
 
 def next_clock_tick(game, shown):
     """Watches the HUD clock until it shows something else than `shown`: what it shows then, when the last
-    screenshot that still showed `shown` began (the tick came after it) and when the first that did not
-    returned (the tick came before it)."""
+    reading that still showed `shown` began (the tick came after it) and when the first that did not returned
+    (the tick came before it)."""
     last_began = time.monotonic()
     while True:
         now, began, returned = clock_reading(game)
@@ -62,9 +66,9 @@ def next_clock_tick(game, shown):
 def stop_for_five_seconds(test, game):
     # The clock shows whole seconds: its tick before the stop and its next one are one second of match time
     # apart. At most one frame step of that may come from the stop: the rest must be played, where a clock
-    # that took the whole stop would tick again at once. Each tick is known to lie between two screenshots:
+    # that took the whole stop would tick again at once. Each tick is known to lie between two readings:
     # the most the game can have played between them is the widest reading of both. A reading too coarse to
-    # tell a clock that took the stop (screenshots slowed by a loaded machine) is taken again.
+    # tell a clock that took the stop (a loaded machine) is taken again.
     for _ in range(MEASURING_TRIES):
         shown, _, _ = clock_reading(game)
         shown, _, _ = next_clock_tick(game, shown)
@@ -77,13 +81,13 @@ def stop_for_five_seconds(test, game):
         _, _, first_reading_returned = clock_reading(game)
         _, _, next_tick_before = next_clock_tick(game, shown)
         most_played = next_tick_before - tick_after - (resumed - stopped)
-        # A clock that took the whole stop ticks in the first frame after it, seen by the first screenshot at
-        # the latest: this reading would have given it at most this much play.
+        # A clock that took the whole stop ticks in the first frame after it, seen by the first reading at the
+        # latest: this measurement would have given it at most this much play.
         most_played_by_a_clock_that_took_the_stop = (stopped - tick_after) + (first_reading_returned - resumed)
         if most_played_by_a_clock_that_took_the_stop < 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK:
             break
     else:
-        test.fail("the screenshots were too slow, %d times, to tell a clock that took the stop from one that "
+        test.fail("the clock's readings were too slow, %d times, to tell a clock that took the stop from one that "
                   "did not (%.2f s of play read around the stop)"
                   % (MEASURING_TRIES, most_played_by_a_clock_that_took_the_stop))
     test.assertGreater(most_played, 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK,

@@ -10,6 +10,19 @@ from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_ST
 WIDTH, HEIGHT = 1280, 720
 # Below the HUD's text and above the gun: the band of the view that turning sweeps over.
 VIEW_BAND = (0, 80, WIDTH, 500)
+STEP_PIXELS = 3  # under the X server's threshold of pointer acceleration (4 pixels a motion)
+
+
+def walk_hidden_cursor(game, dx, dy):
+    """Moves the captured, hidden cursor by exactly (dx, dy) pixels: in steps of at most STEP_PIXELS, all sent
+    at once, since the X server doubles any larger motion (its pointer acceleration) and the cursor would land
+    far from where it was sent."""
+    steps = max(abs(dx), abs(dy)) // STEP_PIXELS + 1
+    commands = []
+    for i in range(steps):
+        commands += ["mousemove_relative", "--", dx * (i + 1) // steps - dx * i // steps,
+                     dy * (i + 1) // steps - dy * i // steps]
+    game.xdotool(*commands)
 
 
 def share_changed(before, after, box):
@@ -49,10 +62,10 @@ class MatchHud(unittest.TestCase):
         with GameSession() as game:
             before = deploy(game)
             # The captured cursor starts at the centre and only relative motion moves it: steer it onto the
-            # button in one motion, as turning the view does, and fire there. The match goes on.
+            # button, as turning the view does, and fire there. The match goes on.
             button = close_button_point(WIDTH)
-            game.xdotool("mousemove_relative", "--", button[0] - WIDTH // 2, button[1] - HEIGHT // 2)
-            # The motion reached the game, all of it at once: the view turned far (most of it changed).
+            walk_hidden_cursor(game, button[0] - WIDTH // 2, button[1] - HEIGHT // 2)
+            # The motion reached the game: the view turned far (most of it changed).
             turned = game.wait_for(lambda image: share_changed(before, image, VIEW_BAND) > 0.5,
                                    message="the view turned by the motion onto the close button")
             self.assertTrue(near(turned.pixel(*button), CLOSE_RED), "the close button, under the hidden cursor")
