@@ -27,6 +27,9 @@ CHANGES_A_FILE = {"creat", "truncate", "rename", "renameat", "renameat2", "unlin
                   "mkdirat", "rmdir", "link", "linkat", "symlink", "symlinkat", "mknod", "mknodat", "bind"}
 X_SERVER_SOCKET = re.compile(r"^@?/tmp/\.X11-unix/X\d+$")
 
+# Held fire heard: the lobby's silence stays under 50; the carbine's shots, however slowly a loaded machine runs
+# the match, well above.
+SHOTS_RMS = 400
 CALL = re.compile(r"^(?P<name>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>.*)$")
 
 
@@ -79,7 +82,7 @@ class Promises(unittest.TestCase):
                 game.start_listening()
                 with game.holding_mouse():
                     time.sleep(1.0)
-                self.assertGreater(rms(game.stop_listening()), 1000, "the shots fired, heard")
+                self.assertGreater(rms(game.stop_listening()), SHOTS_RMS, "the shots fired, heard")
                 game.key("o")
                 game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
                 game.click_that_may_quit(*close_button_point(game.geometry()[0]))
