@@ -522,6 +522,18 @@ class GameSession:
         time.sleep(self.press_seconds if hold is None else hold)
         self.xdotool("mouseup", "--window", self.window, 1, check=False)
 
+    def press_until_exit(self, x, y, timeout=15):
+        """Holds the left button down at (x, y) until the game ends, and returns its exit status: a click that
+        quits counts on the press, in the first frame that sees the button down, however slow; a short press
+        can fall between two slow frames and be lost."""
+        self.move_mouse(x, y)
+        time.sleep(0.1)
+        self.xdotool("mousedown", "--window", self.window, 1)
+        try:
+            return self.wait_exit(timeout)
+        finally:
+            self.xdotool("mouseup", "--window", self.window, 1, check=False)
+
     @contextlib.contextmanager
     def holding_mouse(self):
         self.xdotool("mousedown", "--window", self.window, 1)

@@ -42,6 +42,8 @@ STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250
 # Aiming with the mouse in a match (0.0025 rad a pixel).
 RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad
 TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
+# Within this of STUDIO_PANEL only where the panel shows: the lobby's backdrop, close to it, is 6 away.
+STUDIO_PANEL_EXACT = 3
 MARKER_SECONDS = 0.5  # how long see_the_input_read holds O: a shorter press may fall between two slow frames
 HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
@@ -94,7 +96,8 @@ def see_the_input_read(game):
     """Proves that the game has read every input sent to it so far, before a check that one of them did
     nothing: O opens the outfit studio, in the lobby and in a match alike, and the game reads its input in the
     order it was sent, so once the panel shows, whatever came before O was read too. O closes the studio
-    again. O is held for MARKER_SECONDS, longer than the slowest frame of a loaded machine."""
+    again, and the panel is seen gone. O is held for MARKER_SECONDS, longer than the slowest frame of a loaded
+    machine."""
     try:
         game.key("o", hold=MARKER_SECONDS)
     except RuntimeError:  # xdotool's, on a window that is gone: the game is ending, or has ended
@@ -105,3 +108,6 @@ def see_the_input_read(game):
         raise AssertionError("the game ended (status %d) before O was read" % status) from None
     game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
     game.key("o", hold=MARKER_SECONDS)
+    # Closed again, before anything else is pressed: a studio still open would answer the next wait for it.
+    game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
+                  message="the studio closed again")

@@ -172,7 +172,9 @@ def quit_by_close_button(game):
     game.move_mouse(*close_button_point(WIDTH))
     time.sleep(0.1)
     started = time.monotonic()
-    game.click_that_may_quit(hold=PRESS_SECONDS)
+    # Held until the window goes away (the caller lets it go): the click counts on the press, in the first
+    # frame that sees the button down, where a press shorter than a slow frame was lost now and then.
+    game.xdotool("mousedown", "--window", game.window, 1)
     return started
 
 
@@ -235,6 +237,7 @@ class Faults(unittest.TestCase):
                 self.assertTrue(main_thread_works(game), "the main thread's work, seen while it runs")
                 started = quit_game(game)
                 gone = window_gone(game)
+                game.xdotool("mouseup", "--window", game.window, 1, check=False)
                 if gone == float("inf") and game.running():
                     if main_thread_works(game):
                         self.fail("the quit was lost: the game still runs frames with its window open")

@@ -5,7 +5,7 @@ import unittest
 
 from harness import GameSession, near
 from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, \
-    STUDIO_PANEL, WHITE, close_button_point, see_the_input_read
+    MARKER_SECONDS, STUDIO_PANEL, WHITE, close_button_point, see_the_input_read
 
 WIDTH, HEIGHT = 1280, 720
 # Below the HUD's text and above the gun: the band of the view that turning sweeps over.
@@ -73,10 +73,9 @@ class MatchHud(unittest.TestCase):
             see_the_input_read(game)
             self.assertTrue(game.running(), "a shot fired over the close button ended the game")
             # O frees the cursor for the studio; now the button ends the program.
-            game.key("o")
+            game.key("o", hold=MARKER_SECONDS)
             game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
-            game.click_that_may_quit(*button)
-            self.assertEqual(game.wait_exit(), 0)
+            self.assertEqual(game.press_until_exit(*button), 0)
 
 
 if __name__ == "__main__":

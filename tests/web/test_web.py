@@ -230,7 +230,7 @@ class WebEditionChecks:
             time.sleep(2)
             kept = game.screenshot()
             self.assertTrue(lobby_shown(kept), "the lobby, not a page reloading")
-            self.assertEqual(kept.region(MAP_LABEL), second_map, "the map chosen before the keys: no reload")
+            self.assertTrue(kept.region(MAP_LABEL) == second_map, "the map chosen before the keys: no reload")
             self.assertEqual((kept.width, kept.height), (WIDTH, HEIGHT), "the window's size: no full screen")
             self.assertEqual(kept.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES,
                              "DEPLOY where it was: the page not scrolled")
