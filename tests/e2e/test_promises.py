@@ -85,8 +85,7 @@ class Promises(unittest.TestCase):
                 self.assertGreater(rms(game.stop_listening()), SHOTS_RMS, "the shots fired, heard")
                 game.key("o")
                 game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
-                game.click_that_may_quit(*close_button_point(game.geometry()[0]))
-                self.assertEqual(game.wait_exit(), 0)
+                self.assertEqual(game.press_until_exit(*close_button_point(game.geometry()[0])), 0)
                 pulse_socket = game.env["PULSE_SERVER"].removeprefix("unix:")
 
             violations = []
