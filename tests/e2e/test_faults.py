@@ -36,8 +36,9 @@ MEASURING_TRIES = 3  # stops measured until one is read sharply enough to tell t
 OTHER_SINK = "vorn_other_sink"
 # Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
 LISTEN_SECONDS = 3.0
-# The least processor time the main thread of a game that draws frames uses in two seconds, on a loaded machine.
-WORKING_CPU_SECONDS = 0.05
+# The least processor time a game that draws frames uses for it in two seconds, on a loaded machine (measured:
+# 0.44 s at load 25, nearly all of it in Mesa's rasteriser threads; the main thread alone waits for them).
+DRAWING_CPU_SECONDS = 0.05
 
 
 def clock_reading(game):
@@ -140,19 +141,26 @@ def window_gone(game, timeout=30):
     return time.monotonic()
 
 
-def main_thread_cpu_seconds(game):
-    """The processor time the game's main thread has used so far (user and system)."""
-    with open("/proc/%d/task/%d/stat" % (game.process.pid, game.process.pid)) as f:
-        fields = f.read().rsplit(")", 1)[1].split()  # from the thread's state on: utime and stime are 12th, 13th
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def drawing_cpu_seconds(game):
+    """The processor time used so far by the threads that draw the game's frames: its main thread and Mesa's
+    software rasteriser's (llvmpipe-N), which does most of each frame's work."""
+    total = 0.0
+    for task in os.listdir("/proc/%d/task" % game.process.pid):
+        folder = "/proc/%d/task/%s/" % (game.process.pid, task)
+        with open(folder + "comm") as comm, open(folder + "stat") as stat:
+            name = comm.read().strip()
+            fields = stat.read().rsplit(")", 1)[1].split()  # from the state on: utime and stime 12th and 13th
+        if int(task) == game.process.pid or name.startswith("llvmpipe"):
+            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return total
 
 
-def main_thread_works(game, seconds=2.0):
-    """Whether the game's main thread keeps running frames: it uses processor time over `seconds`, as every
-    frame drawn does, where a thread that hangs waits and uses none."""
-    before = main_thread_cpu_seconds(game)
+def frames_drawn(game, seconds=2.0):
+    """Whether the game keeps drawing frames: its drawing threads use processor time over `seconds`, as every
+    frame does, where a game that hangs waits and uses none."""
+    before = drawing_cpu_seconds(game)
     time.sleep(seconds)
-    return main_thread_cpu_seconds(game) - before >= WORKING_CPU_SECONDS
+    return drawing_cpu_seconds(game) - before >= DRAWING_CPU_SECONDS
 
 
 def where_each_thread_waits(game):
@@ -232,14 +240,14 @@ class Faults(unittest.TestCase):
                     with game.holding_mouse():
                         time.sleep(LISTEN_SECONDS)
                     self.assertGreater(shots_heard(game.stop_listening()), 0, "shots heard on " + OTHER_SINK)
-                # The main thread's work is what tells a lost click from a hung game: seen here first, while the
-                # game surely runs.
-                self.assertTrue(main_thread_works(game), "the main thread's work, seen while it runs")
+                # The work of drawing frames is what tells a lost click from a hung game: seen here first, while
+                # the game surely runs.
+                self.assertTrue(frames_drawn(game), "the work of drawing frames, seen while the game runs")
                 started = quit_game(game)
                 gone = window_gone(game)
                 game.xdotool("mouseup", "--window", game.window, 1, check=False)
                 if gone == float("inf") and game.running():
-                    if main_thread_works(game):
+                    if frames_drawn(game):
                         self.fail("the quit was lost: the game still runs frames with its window open")
                     self.fail("the game hung on the quit; its threads wait in:\n" + where_each_thread_waits(game))
                 self.assertLess(gone - started, QUIT_SECONDS, "the time to quit")
