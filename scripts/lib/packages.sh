@@ -35,12 +35,21 @@ install_missing_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "$(basename "$0"): installing ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    # As root apt-get runs as it is; any other user needs sudo, which resets the environment: the
+    # non-interactive front end is handed to apt-get through env, past sudo.
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "$(basename "$0"): cannot install ${missing[*]}: not root, and no sudo; install them as root" \
+                "(apt-get install ${missing[*]}), or install sudo and allow this user to use it" >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
     # Another apt-get may hold the lock for a while (a second build on the same machine): wait for it.
     local wait_for_lock=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${wait_for_lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait_for_lock[@]}" install -y -qq \
+    "${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq \
         --no-install-recommends "${missing[@]}"
 }
 

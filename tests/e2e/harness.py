@@ -223,6 +223,14 @@ class SoundServer:
             self.process.kill()
 
 
+def sanitizer_option_path(path):
+    """`path` as the value of a sanitizer option: quoted, so that a space in it (a checkout in "My Projects")
+    does not end the value there; the sanitizers read a value in double quotes up to the closing one."""
+    if '"' in path:
+        raise ValueError("a sanitizer option cannot hold a path with a double quote: " + path)
+    return '"%s"' % path
+
+
 def sanitizer_env(binary, leak_check):
     """The environment a sanitized game runs in: reports into SANITIZER_REPORTS, one file a process, and Mesa's
     software driver loaded from the start. Mesa unloads that driver when the window closes, before the leak
@@ -234,9 +242,12 @@ def sanitizer_env(binary, leak_check):
     # and a driver of another architecture fails to load and looks leaked.
     triplet = os.path.basename(os.path.dirname(asan_runtime.group(2))) if asan_runtime else None
     drivers = [d for d in ["/usr/lib/%s/dri/swrast_dri.so" % triplet] if triplet and os.path.exists(d)]
-    env = {"ASAN_OPTIONS": "detect_leaks=%d:log_path=%s" % (leak_check, os.path.join(SANITIZER_REPORTS, "asan")),
-           "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.abspath(LSAN_SUPPRESSIONS),
-           "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s" % os.path.join(SANITIZER_REPORTS, "ubsan")}
+    env = {"ASAN_OPTIONS": "detect_leaks=%d:log_path=%s"
+                           % (leak_check, sanitizer_option_path(os.path.join(SANITIZER_REPORTS, "asan"))),
+           "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0"
+                           % sanitizer_option_path(os.path.abspath(LSAN_SUPPRESSIONS)),
+           "UBSAN_OPTIONS": "print_stacktrace=1:log_path=%s"
+                            % sanitizer_option_path(os.path.join(SANITIZER_REPORTS, "ubsan"))}
     if asan_runtime and drivers:
         env["LD_PRELOAD"] = asan_runtime.group(2) + ":" + drivers[0]  # the sanitizer's runtime must come first
     return env
@@ -285,6 +296,40 @@ def x_connection(display):
         yield xlib, dpy
     finally:
         xlib.XCloseDisplay(dpy)
+
+
+class XImageHead(ctypes.Structure):
+    """The first fields of Xlib's XImage: where its pixels are and how they are laid out."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def window_pixels(display, window, box):
+    """The RGB pixels of `box` (x, y, w, h) of a window on a 24-bit screen, read straight from the X server: a
+    small area at once, where a screenshot of the whole window starts a program and parses a large image."""
+    x0, y0, w, h = box
+    with x_connection(display) as (xlib, dpy):
+        xlib.XGetImage.restype = ctypes.POINTER(XImageHead)
+        xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        xlib.XDestroyImage.argtypes = [ctypes.POINTER(XImageHead)]
+        image = xlib.XGetImage(dpy, window, x0, y0, w, h, 0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image:
+            raise RuntimeError("cannot read the window's pixels")
+        try:
+            head = image.contents
+            if head.bits_per_pixel != 32 or head.byte_order != 0:  # LSBFirst: each pixel B, G, R, unused
+                raise RuntimeError("a screen of %d bits a pixel, byte order %d" % (head.bits_per_pixel,
+                                                                                 head.byte_order))
+            data = ctypes.string_at(head.data, head.bytes_per_line * h)
+            stride = head.bytes_per_line
+        finally:
+            xlib.XDestroyImage(image)
+    return b"".join(bytes((row[i + 2], row[i + 1], row[i])) for row in (data[y * stride:y * stride + 4 * w]
+                                                                          for y in range(h))
+                    for i in range(0, 4 * w, 4))
 
 
 def send_close_request(display, window):
@@ -476,6 +521,18 @@ class GameSession:
         self.xdotool("mousedown", "--window", self.window, 1)
         time.sleep(self.press_seconds if hold is None else hold)
         self.xdotool("mouseup", "--window", self.window, 1, check=False)
+
+    def press_until_exit(self, x, y, timeout=15):
+        """Holds the left button down at (x, y) until the game ends, and returns its exit status: a click that
+        quits counts on the press, in the first frame that sees the button down, however slow; a short press
+        can fall between two slow frames and be lost."""
+        self.move_mouse(x, y)
+        time.sleep(0.1)
+        self.xdotool("mousedown", "--window", self.window, 1)
+        try:
+            return self.wait_exit(timeout)
+        finally:
+            self.xdotool("mouseup", "--window", self.window, 1, check=False)
 
     @contextlib.contextmanager
     def holding_mouse(self):

@@ -4,6 +4,8 @@ The lobby's buttons and the studio's panel keep their places whatever the window
 the close button and the HUD follow its edges, and the tests compute those from the size.
 """
 
+import subprocess
+
 from harness import near
 
 # Colours, as the screenshots show them.
@@ -40,6 +42,9 @@ STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250
 # Aiming with the mouse in a match (0.0025 rad a pixel).
 RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad
 TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
+# Within this of STUDIO_PANEL only where the panel shows: the lobby's backdrop, close to it, is 6 away.
+STUDIO_PANEL_EXACT = 3
+MARKER_SECONDS = 0.5  # how long see_the_input_read holds O: a shorter press may fall between two slow frames
 HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
 
@@ -85,3 +90,24 @@ def check_face(test, image, shot):
     test.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
     test.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
     test.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
+
+
+def see_the_input_read(game):
+    """Proves that the game has read every input sent to it so far, before a check that one of them did
+    nothing: O opens the outfit studio, in the lobby and in a match alike, and the game reads its input in the
+    order it was sent, so once the panel shows, whatever came before O was read too. O closes the studio
+    again, and the panel is seen gone. O is held for MARKER_SECONDS, longer than the slowest frame of a loaded
+    machine."""
+    try:
+        game.key("o", hold=MARKER_SECONDS)
+    except RuntimeError:  # xdotool's, on a window that is gone: the game is ending, or has ended
+        try:
+            status = game.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the game's window went away before O was read") from None
+        raise AssertionError("the game ended (status %d) before O was read" % status) from None
+    game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+    game.key("o", hold=MARKER_SECONDS)
+    # Closed again, before anything else is pressed: a studio still open would answer the next wait for it.
+    game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
+                  message="the studio closed again")

@@ -13,9 +13,34 @@ import unittest
 from harness import SKIPPED_STATUS
 
 
+class CaseResult(unittest.TextTestResult):
+    """Keeps the cases that passed, as unittest keeps the failed and the skipped ones."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.passed = []
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self.passed.append(test)
+
+
+def summary(result):
+    """The last lines of a run: every case that passed and every case skipped, with why, so that a module CTest
+    reports as skipped for one case shows what passed beside it (`ctest -V`, or Testing/Temporary/LastTest.log
+    in the build folder)."""
+    lines = ["run_tests: %d passed, %d skipped, %d failed" % (len(result.passed), len(result.skipped),
+                                                              len(result.failures) + len(result.errors))]
+    lines += ["  passed:  %s" % test.id() for test in result.passed]
+    lines += ["  skipped: %s: %s" % (test.id(), why) for test, why in result.skipped]
+    return "\n".join(lines)
+
+
 def main(names):
     sys.path.insert(0, os.getcwd())
-    result = unittest.TextTestRunner(verbosity=2).run(unittest.defaultTestLoader.loadTestsFromNames(names))
+    runner = unittest.TextTestRunner(verbosity=2, resultclass=CaseResult)
+    result = runner.run(unittest.defaultTestLoader.loadTestsFromNames(names))
+    print(summary(result), file=sys.stderr)
     if not result.wasSuccessful():
         return 1
     return SKIPPED_STATUS if result.skipped else 0

@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from harness import HOLD_SECONDS, GameSession, SoundServer
+from harness import HOLD_SECONDS, GameSession, Image, SoundServer, window_pixels
 from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, \
     STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, close_button_point, in_lobby
 from spectrum import shot_fall_hz, whole_sounds
@@ -29,22 +29,33 @@ QUIT_SECONDS = 2.0
 LARGEST_FRAME_STEP = 0.05  # seconds: the most the match clock moves on in one frame, however long it took
 STOP_SECONDS = 5.0
 PRESS_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
-MEASURING_SLACK = 0.45  # seconds: a frame and a screenshot on a loaded machine, between the clock and the test
+# Seconds: a tick shows in the frame after its second ended, and the signals that stop and resume the game come
+# a moment after the test reads its own clock. The most play a tick's reading may gain or lose.
+MEASURING_SLACK = 0.15
+MEASURING_TRIES = 3  # stops measured until one is read sharply enough to tell the two clocks apart
 OTHER_SINK = "vorn_other_sink"
 # Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
 LISTEN_SECONDS = 3.0
+# The least processor time a game that draws frames uses for it in two seconds, on a loaded machine (measured:
+# 0.44 s at load 25, nearly all of it in Mesa's rasteriser threads; the main thread alone waits for them).
+DRAWING_CPU_SECONDS = 0.05
 
 
 def clock_reading(game):
-    """The clock's pixels, with the time the screenshot began and the time it returned."""
+    """The clock's pixels, with the time the reading began and the time it returned. Only the clock's box is
+    read, straight from the X server: a whole screenshot takes a second on a loaded machine, too coarse to time
+    a tick."""
     began = time.monotonic()
-    image = game.screenshot()
-    return pixels(image, CLOCK, GOLD), began, time.monotonic()
+    if not game.running():
+        raise AssertionError("the game ended with status %d: %s" % (game.process.returncode, game.stderr()))
+    box = Image(CLOCK[2], CLOCK[3], window_pixels(game.x.display, game.window, CLOCK))
+    return pixels(box, (0, 0, CLOCK[2], CLOCK[3]), GOLD), began, time.monotonic()
 
 
 def next_clock_tick(game, shown):
     """Watches the HUD clock until it shows something else than `shown`: what it shows then, when the last
-    screenshot that still showed `shown` began, and when the first that did not returned."""
+    reading that still showed `shown` began (the tick came after it) and when the first that did not returned
+    (the tick came before it)."""
     last_began = time.monotonic()
     while True:
         now, began, returned = clock_reading(game)
@@ -56,19 +67,32 @@ def next_clock_tick(game, shown):
 def stop_for_five_seconds(test, game):
     # The clock shows whole seconds: its tick before the stop and its next one are one second of match time
     # apart. At most one frame step of that may come from the stop: the rest must be played, where a clock
-    # that took the whole stop would tick again at once.
-    shown, _, _ = clock_reading(game)
-    shown, _, _ = next_clock_tick(game, shown)
-    shown, tick_after, _ = next_clock_tick(game, shown)
-    game.process.send_signal(signal.SIGSTOP)
-    stopped = time.monotonic()
-    time.sleep(STOP_SECONDS)
-    game.process.send_signal(signal.SIGCONT)
-    stop_seconds = time.monotonic() - stopped
-    _, _, next_tick_before = next_clock_tick(game, shown)
-    played_seconds = next_tick_before - tick_after - stop_seconds
-    test.assertGreater(played_seconds, 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK,
-                       "the clock's next second came after %.2f s of play" % played_seconds)
+    # that took the whole stop would tick again at once. Each tick is known to lie between two readings:
+    # the most the game can have played between them is the widest reading of both. A reading too coarse to
+    # tell a clock that took the stop (a loaded machine) is taken again.
+    for _ in range(MEASURING_TRIES):
+        shown, _, _ = clock_reading(game)
+        shown, _, _ = next_clock_tick(game, shown)
+        shown, tick_after, _ = next_clock_tick(game, shown)
+        game.process.send_signal(signal.SIGSTOP)
+        stopped = time.monotonic()
+        time.sleep(STOP_SECONDS)
+        game.process.send_signal(signal.SIGCONT)
+        resumed = time.monotonic()
+        _, _, first_reading_returned = clock_reading(game)
+        _, _, next_tick_before = next_clock_tick(game, shown)
+        most_played = next_tick_before - tick_after - (resumed - stopped)
+        # A clock that took the whole stop ticks in the first frame after it, seen by the first reading at the
+        # latest: this measurement would have given it at most this much play.
+        most_played_by_a_clock_that_took_the_stop = (stopped - tick_after) + (first_reading_returned - resumed)
+        if most_played_by_a_clock_that_took_the_stop < 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK:
+            break
+    else:
+        test.fail("the clock's readings were too slow, %d times, to tell a clock that took the stop from one that "
+                  "did not (%.2f s of play read around the stop)"
+                  % (MEASURING_TRIES, most_played_by_a_clock_that_took_the_stop))
+    test.assertGreater(most_played, 1.0 - LARGEST_FRAME_STEP - MEASURING_SLACK,
+                       "the clock's next second came after at most %.2f s of play" % most_played)
 
 
 def remove_playing_sink(test, game):
@@ -117,6 +141,38 @@ def window_gone(game, timeout=30):
     return time.monotonic()
 
 
+def drawing_cpu_seconds(game):
+    """The processor time used so far by the threads that draw the game's frames: its main thread and Mesa's
+    software rasteriser's (llvmpipe-N), which does most of each frame's work."""
+    total = 0.0
+    for task in os.listdir("/proc/%d/task" % game.process.pid):
+        folder = "/proc/%d/task/%s/" % (game.process.pid, task)
+        with open(folder + "comm") as comm, open(folder + "stat") as stat:
+            name = comm.read().strip()
+            fields = stat.read().rsplit(")", 1)[1].split()  # from the state on: utime and stime 12th and 13th
+        if int(task) == game.process.pid or name.startswith("llvmpipe"):
+            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return total
+
+
+def frames_drawn(game, seconds=2.0):
+    """Whether the game keeps drawing frames: its drawing threads use processor time over `seconds`, as every
+    frame does, where a game that hangs waits and uses none."""
+    before = drawing_cpu_seconds(game)
+    time.sleep(seconds)
+    return drawing_cpu_seconds(game) - before >= DRAWING_CPU_SECONDS
+
+
+def where_each_thread_waits(game):
+    """Each thread's name and the kernel function it waits in: what a hung game hangs on."""
+    lines = []
+    for task in sorted(os.listdir("/proc/%d/task" % game.process.pid), key=int):
+        folder = "/proc/%d/task/%s/" % (game.process.pid, task)
+        with open(folder + "comm") as comm, open(folder + "wchan") as wchan:
+            lines.append("%s %s: %s" % (task, comm.read().strip(), wchan.read().strip() or "running"))
+    return "\n".join(lines)
+
+
 def quit_by_close_button(game):
     if not in_lobby(game.screenshot()):
         game.key("o", hold=PRESS_SECONDS)  # the studio frees the cursor that a match captures
@@ -124,7 +180,9 @@ def quit_by_close_button(game):
     game.move_mouse(*close_button_point(WIDTH))
     time.sleep(0.1)
     started = time.monotonic()
-    game.click_that_may_quit(hold=PRESS_SECONDS)
+    # Held until the window goes away (the caller lets it go): the click counts on the press, in the first
+    # frame that sees the button down, where a press shorter than a slow frame was lost now and then.
+    game.xdotool("mousedown", "--window", game.window, 1)
     return started
 
 
@@ -182,8 +240,17 @@ class Faults(unittest.TestCase):
                     with game.holding_mouse():
                         time.sleep(LISTEN_SECONDS)
                     self.assertGreater(shots_heard(game.stop_listening()), 0, "shots heard on " + OTHER_SINK)
+                # The work of drawing frames is what tells a lost click from a hung game: seen here first, while
+                # the game surely runs.
+                self.assertTrue(frames_drawn(game), "the work of drawing frames, seen while the game runs")
                 started = quit_game(game)
-                self.assertLess(window_gone(game) - started, QUIT_SECONDS, "the time to quit")
+                gone = window_gone(game)
+                game.xdotool("mouseup", "--window", game.window, 1, check=False)
+                if gone == float("inf") and game.running():
+                    if frames_drawn(game):
+                        self.fail("the quit was lost: the game still runs frames with its window open")
+                    self.fail("the game hung on the quit; its threads wait in:\n" + where_each_thread_waits(game))
+                self.assertLess(gone - started, QUIT_SECONDS, "the time to quit")
                 self.assertEqual(game.wait_exit(timeout=30), 0, game.stderr())
 
     def fight_until_a_kill_is_paid(self, game, match, lods_in_lobby):
@@ -195,7 +262,9 @@ class Faults(unittest.TestCase):
         while True:
             image = game.screenshot()
             if in_lobby(image):
-                self.assertNotEqual(image.region(LODS_COUNTER), lods_in_lobby, "kills pay LODS")
+                # Compared as a truth, so that a failure names what failed, not every byte of both counters.
+                self.assertTrue(image.region(LODS_COUNTER) != lods_in_lobby,
+                                "kills pay LODS: the lobby's counter after the match is the one before it")
                 return
             if text(image, HP_PART) == text(before, HP_PART) and \
                     text(image, KILLS_AND_LODS_PART) != text(before, KILLS_AND_LODS_PART):

@@ -4,8 +4,32 @@ resized window; and the close button, which a captured cursor cannot click but a
 import unittest
 
 from harness import GameSession, near
-from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, ON_DEPLOY, STATUS_LINE, WHITE, \
-    close_button_point
+from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, \
+    MARKER_SECONDS, STUDIO_PANEL, WHITE, close_button_point, see_the_input_read
+
+WIDTH, HEIGHT = 1280, 720
+# Below the HUD's text and above the gun: the band of the view that turning sweeps over.
+VIEW_BAND = (0, 80, WIDTH, 500)
+STEP_PIXELS = 3  # under the X server's threshold of pointer acceleration (4 pixels a motion)
+
+
+def walk_hidden_cursor(game, dx, dy):
+    """Moves the captured, hidden cursor by exactly (dx, dy) pixels: in steps of at most STEP_PIXELS, all sent
+    at once, since the X server doubles any larger motion (its pointer acceleration) and the cursor would land
+    far from where it was sent."""
+    steps = max(abs(dx), abs(dy)) // STEP_PIXELS + 1
+    commands = []
+    for i in range(steps):
+        commands += ["mousemove_relative", "--", dx * (i + 1) // steps - dx * i // steps,
+                     dy * (i + 1) // steps - dy * i // steps]
+    game.xdotool(*commands)
+
+
+def share_changed(before, after, box):
+    """The share of `box`'s pixels that differ between two screenshots."""
+    a, b = before.region(box), after.region(box)
+    changed = sum(a[i:i + 3] != b[i:i + 3] for i in range(0, len(a), 3))
+    return changed / (len(a) // 3)
 
 
 def deploy(game):
@@ -36,19 +60,22 @@ class MatchHud(unittest.TestCase):
 
     def test_a_click_on_the_close_button_counts_only_once_the_cursor_is_free(self):
         with GameSession() as game:
-            deploy(game)
+            before = deploy(game)
             # The captured cursor starts at the centre and only relative motion moves it: steer it onto the
             # button, as turning the view does, and fire there. The match goes on.
-            game.xdotool("mousemove_relative", "--", 1250 - 640, 28 - 360)
-            game.wait_frames(3)
+            button = close_button_point(WIDTH)
+            walk_hidden_cursor(game, button[0] - WIDTH // 2, button[1] - HEIGHT // 2)
+            # The motion reached the game: the view turned far (most of it changed).
+            turned = game.wait_for(lambda image: share_changed(before, image, VIEW_BAND) > 0.5,
+                                   message="the view turned by the motion onto the close button")
+            self.assertTrue(near(turned.pixel(*button), CLOSE_RED), "the close button, under the hidden cursor")
             game.click_that_may_quit()
-            game.wait_frames(5)
+            see_the_input_read(game)
             self.assertTrue(game.running(), "a shot fired over the close button ended the game")
             # O frees the cursor for the studio; now the button ends the program.
-            game.key("o")
-            game.wait_for_pixel(425, 90, (14, 18, 28), tolerance=12)
-            game.click_that_may_quit(1250, 28)
-            self.assertEqual(game.wait_exit(), 0)
+            game.key("o", hold=MARKER_SECONDS)
+            game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+            self.assertEqual(game.press_until_exit(*button), 0)
 
 
 if __name__ == "__main__":

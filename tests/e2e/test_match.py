@@ -6,11 +6,12 @@ import unittest
 
 from harness import GameSession, near, rms
 from layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, STATUS_LINE, \
-    STUDIO_PANEL, VERDANT_SKY
+    STUDIO_PANEL, VERDANT_SKY, see_the_input_read
 
 STUDIO_BOX = (420, 85, 420, 390)  # x, y, width, height
 
 WIDTH, HEIGHT = 1280, 720
+SCREEN = (1920, 1080)  # the Xvfb screen, which a full-screen window fills
 
 
 def deploy(game):
@@ -42,10 +43,10 @@ class Match(unittest.TestCase):
 
             # After the first deploy Esc no longer leaves full screen, and it never closes the window.
             game.key("shift+f")
-            full_screen = game.geometry()
-            self.assertNotEqual(full_screen, (WIDTH, HEIGHT))
+            full_screen = game.wait_for_geometry(SCREEN)
+            self.assertEqual(full_screen, SCREEN, "Shift+F grows the window to the screen")
             game.key("Escape")
-            game.wait_frames(3)
+            see_the_input_read(game)
             self.assertTrue(game.running())
             self.assertEqual(game.geometry(), full_screen)
             self.assertTrue(sky_shown(game.screenshot()), "still in the match")

@@ -16,8 +16,9 @@ import tempfile
 import time
 import unittest
 
-from harness import GameSession, game_binary
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, ON_OUTFIT, close_button_point
+from harness import GameSession, game_binary, rms
+from layout import BLOCK_BROWN, DEPLOY_FILL_POINT, DEPLOY_GREEN, IN_STUDIO_PANEL, ON_DEPLOY, ON_DONE, ON_MAP, \
+    ON_OUTFIT, STATUS_LINE, STUDIO_PANEL, WHITE, close_button_point
 
 TRACED_CALLS = ("open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"
                 "rmdir,link,linkat,symlink,symlinkat,mknod,mknodat,socket,connect,bind")
@@ -26,6 +27,9 @@ CHANGES_A_FILE = {"creat", "truncate", "rename", "renameat", "renameat2", "unlin
                   "mkdirat", "rmdir", "link", "linkat", "symlink", "symlinkat", "mknod", "mknodat", "bind"}
 X_SERVER_SOCKET = re.compile(r"^@?/tmp/\.X11-unix/X\d+$")
 
+# Held fire heard: the lobby's silence stays under 50; the carbine's shots, however slowly a loaded machine runs
+# the match, well above.
+SHOTS_RMS = 400
 CALL = re.compile(r"^(?P<name>\w+)\((?P<args>.*)\)\s+=\s+(?P<result>.*)$")
 
 
@@ -69,19 +73,26 @@ class Promises(unittest.TestCase):
                     game.key("F12")
                     game.key("ctrl+F12")
                 game.click(*ON_DEPLOY)
-                game.wait_frames(5)
+                game.wait_for(lambda image: image.count(WHITE, STATUS_LINE, tolerance=8) > 100,
+                              message="the match HUD after DEPLOY")
                 game.key("F12")
                 game.key("q")
+                game.wait_for(lambda image: image.count(BLOCK_BROWN, tolerance=3) > 20000,
+                              message="the cover block Q places")
+                game.start_listening()
                 with game.holding_mouse():
                     time.sleep(1.0)
+                self.assertGreater(rms(game.stop_listening()), SHOTS_RMS, "the shots fired, heard")
                 game.key("o")
-                game.wait_frames(3)
-                game.click_that_may_quit(*close_button_point(game.geometry()[0]))
-                self.assertEqual(game.wait_exit(), 0)
+                game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+                self.assertEqual(game.press_until_exit(*close_button_point(game.geometry()[0])), 0)
                 pulse_socket = game.env["PULSE_SERVER"].removeprefix("unix:")
 
             violations = []
+            calls = 0
+            connected = set()  # "X" and "sound" once the trace shows the game's connection to each server
             for name, args, result in traced_calls(trace):
+                calls += 1
                 path = first_path(args)
                 if path in cookie_paths:
                     continue
@@ -96,8 +107,15 @@ class Promises(unittest.TestCase):
                 elif name == "connect":
                     peer = re.search(r'sun_path=(@?)"([^"]*)"', args)
                     target = (peer.group(1) + peer.group(2)) if peer else args
-                    if not (X_SERVER_SOCKET.match(target) or target == pulse_socket):
+                    if X_SERVER_SOCKET.match(target):
+                        connected.add("X")
+                    elif target == pulse_socket:
+                        connected.add("sound")
+                    else:
                         violations.append("%s(%s) = %s" % (name, args, result))
+            # The trace was read: a changed strace format would parse no call and find nothing wrong.
+            self.assertGreater(calls, 50, "calls parsed from the trace")
+            self.assertEqual(connected, {"X", "sound"}, "the connections to the X and the sound server, in the trace")
             self.assertEqual(violations, [], "the game wrote, changed or connected where it promises not to")
             self.assertEqual(os.listdir(play_dir), [], "the working folder stays empty")
             left_in_home = {os.path.join(folder, entry) for folder, dirs, files in os.walk(home)

@@ -10,7 +10,7 @@ is what these tests observe.
 import unittest
 
 from harness import GameSession, cannot_run
-from layout import BLUE, GOLD, ON_DEPLOY, in_lobby
+from layout import BLUE, GOLD, ON_DEPLOY, in_lobby, see_the_input_read
 
 SCREEN = (1920, 1080)  # the Xvfb screen, and so the full-screen window
 START_SIZE = (1280, 720)
@@ -49,13 +49,13 @@ class Robustness(unittest.TestCase):
             game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
             game.wait_for(lambda image: not in_lobby(image), message="the match")
             game.key("Escape", hold=HOLD_SECONDS)
-            game.wait_frames(5)
+            see_the_input_read(game)
             self.assertEqual(game.geometry(), SCREEN, "Esc in a match")
 
             # The bots end the match within seconds; back in the lobby Esc is still ignored.
             game.wait_for(in_lobby, timeout=90, message="the lobby after the match")
             game.key("Escape", hold=HOLD_SECONDS)
-            game.wait_frames(5)
+            see_the_input_read(game)
             self.assertEqual(game.geometry(), SCREEN, "Esc in the lobby after a match")
 
             game.key("shift+f", hold=HOLD_SECONDS)

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 from harness import WINDOW_TITLE, GameSession, XServer, cannot_run, game_binary
+from layout import see_the_input_read
 
 
 def desktop_entries():
@@ -32,6 +33,7 @@ class Window(unittest.TestCase):
             self.assertEqual(game.title(), WINDOW_TITLE)
             self.assertEqual(game.geometry(), (1280, 720))
             game.key("Escape")  # no exit key: Esc never closes the window
+            see_the_input_read(game)
             self.assertTrue(game.running())
             game.close_request()
             self.assertEqual(game.wait_exit(), 0)

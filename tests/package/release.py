@@ -52,6 +52,10 @@ def windows_installer_name():
     return "vorn_royale-%s-windows-setup.exe" % version()
 
 
+def web_zip_name():
+    return "vorn_royale-%s-web.zip" % version()
+
+
 def desktop_exec(desktop_path):
     """The command line of a desktop entry's Exec key, field codes (%f, %U, ...) left out."""
     with open(desktop_path, encoding="utf-8") as f:

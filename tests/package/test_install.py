@@ -14,7 +14,6 @@ from release import APP_ID, PACKAGE, artefact, deb_name, desktop_exec, play_lobb
 from harness import cannot_run  # tests/e2e, put on the path by release
 
 APT_LOCK_WAIT = ["-o", "DPkg::Lock::Timeout=600"]  # another apt-get on the machine may hold the lock a while
-APT_ENV = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
 DESKTOP_ENTRY = "/usr/share/applications/%s.desktop" % APP_ID
 INSTALLED = ["/usr/games/vorn_royale", DESKTOP_ENTRY, "/usr/share/metainfo/%s.metainfo.xml" % APP_ID,
              "/usr/share/icons/hicolor/256x256/apps/%s.png" % APP_ID,
@@ -25,8 +24,21 @@ INSTALLED = ["/usr/games/vorn_royale", DESKTOP_ENTRY, "/usr/share/metainfo/%s.me
 DLOPENED = ["libx11-6", "libxrandr2", "libgl1"]  # opened by raylib's GLFW at run time, unseen by dpkg-shlibdeps
 
 
+def as_root():
+    """What runs a command as root here: nothing for root, sudo for a user allowed to use it without a password
+    prompt (`sudo -n`: a test cannot answer one); through cannot_run for anyone else. The non-interactive front
+    end goes through env, past sudo's reset of the environment."""
+    if os.geteuid() == 0:
+        return ["env", "DEBIAN_FRONTEND=noninteractive"]
+    if shutil.which("sudo") and subprocess.run(["sudo", "-n", "true"], capture_output=True).returncode == 0:
+        return ["sudo", "-n", "env", "DEBIAN_FRONTEND=noninteractive"]
+    cannot_run("installing a package needs root, or sudo without a password prompt",
+               "run the package tests as root, or as a user whom sudo lets in without a prompt (or after "
+               "`sudo -v` within sudo's time-out)")
+
+
 def apt_get(*args):
-    result = subprocess.run(["apt-get", *APT_LOCK_WAIT, "-y", "-q", *args], env=APT_ENV, capture_output=True,
+    result = subprocess.run([*as_root(), "apt-get", *APT_LOCK_WAIT, "-y", "-q", *args], capture_output=True,
                             text=True)
     if result.returncode != 0:
         raise AssertionError("apt-get %s failed: %s" % (" ".join(args), result.stdout + result.stderr))
@@ -40,8 +52,7 @@ def package_status():
 class DebianPackage(unittest.TestCase):
     def setUp(self):
         self.deb = os.path.abspath(artefact(deb_name()))
-        if os.geteuid() != 0:
-            cannot_run("installing a package needs root", "run the package tests as root (scripts/test under sudo)")
+        as_root()  # ends the test here when nothing can run apt-get as root
 
     def test_installs_starts_from_its_desktop_entry_and_purges_without_a_trace(self):
         self.addCleanup(lambda: package_status() == "not-installed" or apt_get("purge", PACKAGE))

@@ -10,8 +10,8 @@ import tempfile
 import unittest
 import zipfile
 
-from release import (APP_ID, artefact, deb_name, dist_dir, tarball_name, version, windows_installer_name,
-                     windows_zip_name)
+from release import (APP_ID, artefact, deb_name, dist_dir, tarball_name, version, web_zip_name,
+                     windows_installer_name, windows_zip_name)
 
 NOTICED_LIBRARIES = ["raylib/*", "raylib/src/external/glfw/*", "raylib/src/external/miniaudio.h"]
 WINDOWS_RUNTIME = ["mingw-w64/mingw-w64-crt/*", "mingw-w64/mingw-w64-libraries/winpthreads/*", "gcc/libgcc/*"]
@@ -52,7 +52,8 @@ class ReleaseFiles(unittest.TestCase):
                 self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest, name)
         present = set(os.listdir(dist_dir())) - {"SHA256SUMS"}
         self.assertEqual(set(listed), present, "every release in dist/ and only those")
-        self.assertLessEqual({deb_name(), tarball_name(), windows_zip_name(), windows_installer_name()}, present)
+        self.assertLessEqual({deb_name(), tarball_name(), windows_zip_name(), windows_installer_name(), web_zip_name()},
+                             present)
 
     def test_desktop_entries_and_metainfo_validate_clean(self):
         installed = empty_folder(self, "vorn-deb-")

@@ -194,3 +194,24 @@ std::string FindViolation(const GameState& state, const RaylibDouble& raylib, co
     if (found.empty()) found = CheckShell(state, raylib, start, input, kept);
     return found;
 }
+
+std::string FindUnreachedPart(const GameState& state, const SoakTally& tally, std::int64_t frames) {
+    const std::int64_t kills = tally.killsOfEarlierMatches + state.kills;
+    const struct {
+        std::int64_t count;
+        std::int64_t framesToReach;
+        const char* what;
+    } parts[] = {
+        {tally.deploys, kFramesThatReachEveryPart, "a deploy"},
+        {kills, kFramesThatReachEveryPart, "a kill"},
+        {tally.blocksPlaced, kFramesThatReachEveryPart, "a cover block placed"},
+        {tally.matchesEndedByHp, kFramesThatReachEveryPart, "a match ended by hit points"},
+        {tally.matchesEndedByClock, kFramesThatEndAMatchByTheClock, "a match ended by the clock"},
+        {tally.fullscreenToggles, kFramesThatReachEveryPart, "a full-screen toggle"},
+        {tally.closeRequests, kFramesThatReachEveryPart, "a close request"},
+        {tally.closeClicks, kFramesThatReachEveryPart, "a close-button click"},
+    };
+    for (const auto& part : parts)
+        if (frames >= part.framesToReach && part.count == 0) return std::string("never reached: ") + part.what;
+    return {};
+}

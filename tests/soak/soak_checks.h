@@ -47,3 +47,14 @@ void TallyFrame(const GameState& state, const RaylibDouble& raylib, const SoakFr
 // The first invariant the frame broke, with the values that break it; empty when every one holds.
 std::string FindViolation(const GameState& state, const RaylibDouble& raylib, const SoakFrameStart& start,
                           const SoakFrameInput& input, bool kept, const SoakTally& tally);
+
+// A run this long reaches every part of the game the random player can reach, but a match ended by the clock:
+// fewer frames may miss some. Ending a match by the clock takes 18,000 frames at least (900 s in steps of at
+// most 0.05 s), and such matches come about three in 200,000 frames: a run this long never misses one.
+constexpr std::int64_t kFramesThatReachEveryPart = 50000;
+constexpr std::int64_t kFramesThatEndAMatchByTheClock = 1000000;
+
+// The first part of the game that a run of `frames` frames, long enough to reach it, never reached (no deploy,
+// no kill, no block, no match ended either way, no full-screen toggle, no close), named; empty when it reached
+// them all. A run that stayed in the lobby checked nothing of a match.
+std::string FindUnreachedPart(const GameState& state, const SoakTally& tally, std::int64_t frames);

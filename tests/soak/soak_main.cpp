@@ -4,8 +4,10 @@
 //
 //     vorn_soak [--frames N] [--seed S]
 //
-// Exit status 0 when no invariant broke, 1 at the first broken one (its seed and frame are printed, so that
-// `--seed S --frames F` replays the run up to it), 2 on a bad command line.
+// Exit status 0 when no invariant broke and a long run reached every part of the game, 1 at the first broken
+// invariant (its seed and frame are printed, so that `--seed S --frames F` replays the run up to it) or when a
+// run long enough to reach every part of the game never reached one (never deployed, say), 2 on a bad command
+// line.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -137,7 +139,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs the soak; false at the first broken invariant, which it reports.
+// Runs the soak; false at the first broken invariant, or at the end of a long run that missed a part of the
+// game, which it reports.
 bool Soak(const SoakOptions& options, SoakPosition& position) {
     ResetDouble();
     RaylibDouble& raylib = Double();
@@ -174,6 +177,13 @@ bool Soak(const SoakOptions& options, SoakPosition& position) {
                 static_cast<unsigned long long>(options.seed), static_cast<long long>(options.frames),
                 seconds, static_cast<double>(options.frames) / seconds);
     PrintTally(tally, state);
+    const std::string unreached = FindUnreachedPart(state, tally, options.frames);
+    if (!unreached.empty()) {
+        std::printf("soak: seed %llu: %s in %lld frames: the run did not test what it names\n",
+                    static_cast<unsigned long long>(options.seed), unreached.c_str(),
+                    static_cast<long long>(options.frames));
+        return false;
+    }
     return true;
 }
 

@@ -32,6 +32,7 @@ KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key r
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
 SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
 RESIZED = (1000, 600)  # the window's size after the lobby check's resize
+CLOSE_BUTTON_TOP = 12  # the close button's top edge, pixels below the page's
 
 MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
 SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
@@ -148,6 +149,14 @@ def close_button_at(image, width):
     return near(image.pixel(*close_button_point(width)), CLOSE_RED, 3)
 
 
+def close_button_drop(image):
+    """How far below its place at the top of the window the close button shows, at the window's right edge
+    (below a browser's toolbar, say); None when it shows nowhere down that edge."""
+    x, _ = close_button_point(image.width)
+    found = image.bounds(CLOSE_RED, (x, 0, 1, min(image.height, 240)), tolerance=3)
+    return None if found is None else found[1] - CLOSE_BUTTON_TOP
+
+
 def in_full_screen(point, frame):
     """Where a point of the game's frame of `frame` (width, height) shows when full screen scales that frame to
     the whole screen, as large as it fits, in the middle."""
@@ -206,15 +215,25 @@ class WebEditionChecks:
 
             first_map = lobby.region(MAP_LABEL)
             game.click(*ON_MAP)
-            game.wait_for(lambda img: img.region(MAP_LABEL) != first_map, timeout=10, message="the next map's name")
+            second_map = game.wait_for(lambda img: img.region(MAP_LABEL) != first_map and lobby_shown(img),
+                                       timeout=10, message="the next map's name").region(MAP_LABEL)
 
-            # The browser's own keys stay with the game: F5 would reload the page, back to the first map. A key
-            # the browser acts on before the page sees it is not pressed.
+            # The browser's keys stay with the game: F5 would reload the page (a blank canvas, then the first
+            # map), Space scroll it, F11 take the browser to full screen. A key the browser acts on before the
+            # page sees it (its own_keys) cannot be kept by any page: it is left out, and said so.
             for key in ("F5", "space", "F11"):
-                if key not in self.browser.own_keys:
+                if key in self.browser.own_keys:
+                    print("test_web: %s acts on %s itself, before the page: not pressed" % (self.browser.label, key),
+                          file=sys.stderr)
+                else:
                     press_as_keyboard(game, key)
             time.sleep(2)
-            self.assertNotEqual(game.screenshot().region(MAP_LABEL), first_map, "no reload after F5")
+            kept = game.screenshot()
+            self.assertTrue(lobby_shown(kept), "the lobby, not a page reloading")
+            self.assertTrue(kept.region(MAP_LABEL) == second_map, "the map chosen before the keys: no reload")
+            self.assertEqual((kept.width, kept.height), (WIDTH, HEIGHT), "the window's size: no full screen")
+            self.assertEqual(kept.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES,
+                             "DEPLOY where it was: the page not scrolled")
 
             # The canvas follows the window's size, and the close button its right edge.
             game.resize(*RESIZED)
@@ -247,7 +266,13 @@ class WebEditionChecks:
                 game.wait_for(lambda img: not close_button_at(img, RESIZED[0]), timeout=CHANGE_SECONDS,
                               message="full screen")
             if not self.browser.window_kept_after_page_full_screen:
-                print("test_web: %s leaves out leaving full screen: its window does not come back as it was"
+                # Its toolbar comes back above the page: the page has left full screen when the close button
+                # shows again at the window's right edge, lower by the toolbar's height. The window is not as
+                # it was, so the resize after full screen is left out, and said so.
+                game.key("shift+f")
+                game.wait_for(lambda img: close_button_drop(img) is not None and close_button_drop(img) > 0,
+                              timeout=CHANGE_SECONDS, message="the close button at the right edge, below the toolbar")
+                print("test_web: %s shows its toolbar after full screen: the resize after it is left out"
                       % self.browser.label, file=sys.stderr)
                 return
             game.key("shift+f")
@@ -319,14 +344,13 @@ class WebEditionChecks:
             self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
 
             # O frees the cursor over the studio, without the page's line; then the close button ends the game,
-            # and the page says so. In a slow browser the bots may have ended the match by now (the player looks
-            # away from them to fire): the studio then opens over the lobby, which wants no lock, and whose blue
-            # text on the backdrop the line's check would take for the line.
+            # and the page says so. The match must still be on: over the lobby, which wants no lock, the line's
+            # check would take the lobby's blue text on the backdrop for the line.
             game.key("o")
             studio = game.wait_for(lambda img: near(img.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 12), timeout=10,
                                    message="the studio")
-            if sky_shown(studio):
-                self.assertFalse(recapture_line_shown(studio), "no line over the studio")
+            self.assertTrue(sky_shown(studio), "the match still on under the studio")
+            self.assertFalse(recapture_line_shown(studio), "no line over the studio")
             # From elsewhere: the game learns where the free cursor is from its moves.
             game.move_mouse(WIDTH // 2, HEIGHT // 2)
             game.click_that_may_quit(*close_button_point(WIDTH))

@@ -78,7 +78,14 @@ class WindowsStart(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         end_prefix(cls.prefix)
-        shutil.rmtree(cls.workdir, ignore_errors=True)
+        if os.environ.get("VORN_E2E_KEEP") is None:
+            shutil.rmtree(cls.workdir, ignore_errors=True)
+        else:
+            print("windows start: kept", cls.workdir)
+
+    def picture(self, name):
+        """Where a picture the test shows is written: in the test's own folder, which VORN_E2E_KEEP keeps."""
+        return os.path.join(self.workdir, name)
 
     def test_declares_its_manifest(self):
         with open(self.exe, "rb") as f:
@@ -114,7 +121,7 @@ class WindowsStart(unittest.TestCase):
             time.sleep(0.2)
         self.assertTrue(box, "a window captioned %s (the game ended with %s)" % (BOX_CAPTION, game.poll()))
         box = box[0]
-        picture = os.path.join(tempfile.gettempdir(), "vorn-windows-message-box.png")
+        picture = self.picture("message-box.png")
         subprocess.run(["import", "-silent", "-window", box, picture], env=dict(os.environ, DISPLAY=x.display),
                        check=True, timeout=60)
         print("windows start: the message box as Wine draws it:", picture)
@@ -143,7 +150,7 @@ class WindowsStart(unittest.TestCase):
         with GameSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
                          window_timeout=WINDOW_SECONDS) as game:
             game.wait_for(in_lobby, timeout=WINDOW_SECONDS, message="the lobby")
-            game.screenshot(save_as=os.path.join(tempfile.gettempdir(), "vorn-windows-window.png"))
+            game.screenshot(save_as=self.picture("window.png"))
             icons = window_icons(game.x.display, game.window)
         self.assertTrue(icons, "_NET_WM_ICON on the game's window")
         compared = 0
@@ -153,7 +160,7 @@ class WindowsStart(unittest.TestCase):
                 continue
             png = png_rgba(path)
             difference = icon_difference(pixels, png)
-            shown = os.path.join(tempfile.gettempdir(), "vorn-windows-window-icon-%d.png" % width)
+            shown = self.picture("window-icon-%d.png" % width)
             rgba = b"".join(bytes(((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24)) for p in pixels)
             subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "rgba:-", shown],
                            input=rgba, check=True)
