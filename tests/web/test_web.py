@@ -5,6 +5,7 @@ browser: one class of checks, one test class per browser made from it (VORN_WEB_
 
 The page must have been built by scripts/build-web (build-web/dist/)."""
 
+import json
 import os
 import shutil
 import sys
@@ -64,6 +65,44 @@ WITHOUT_CAPTURE_HANDLERS = """<script>
 
 def without_capture_handlers(page):
     return page.replace("<script>", WITHOUT_CAPTURE_HANDLERS + "<script>", 1)
+
+# What a French (AZERTY) keyboard sends, where its letters differ from an American one's: the place (code) is the
+# same, the label (key) and the key code that follows it (keyCode) are the French ones. Injected before the page's
+# own scripts, it gives every key event of the page, as the browser made it, a French keyboard's label.
+FRENCH_LABELS = {"KeyQ": ("a", 65), "KeyA": ("q", 81), "KeyW": ("z", 90), "KeyZ": ("w", 87),
+                 "Semicolon": ("m", 77), "KeyM": (",", 188)}
+ON_A_FRENCH_KEYBOARD = """<script>
+(function () {
+  const labels = %s;
+  function labelAsOnAFrenchKeyboard(event) {
+    const label = labels[event.code];
+    if (!label) return;
+    Object.defineProperty(event, "key", { value: label[0], configurable: true });
+    Object.defineProperty(event, "keyCode", { value: label[1], configurable: true });
+    Object.defineProperty(event, "which", { value: label[1], configurable: true });
+  }
+  window.addEventListener("keydown", labelAsOnAFrenchKeyboard, true);
+  window.addEventListener("keyup", labelAsOnAFrenchKeyboard, true);
+})();
+</script>
+""" % json.dumps({code: list(label) for code, label in FRENCH_LABELS.items()})
+
+
+def on_a_french_keyboard(page):
+    return page.replace("<script", ON_A_FRENCH_KEYBOARD + "<script", 1)
+
+
+VIEW_ABOVE_HORIZON = (0, 60, WIDTH, 280)  # the pillars and the sky, below the HUD's top line, above the bots
+WALK_CHANGE = 5000  # pixels of it that a second's walk or step changes at least (about 18,000 walking ahead)
+WALK_SECONDS = 1.0
+
+
+def changed_pixels(before, after, box):
+    """How many pixels of `box` differ between two screenshots."""
+    x0, y0, w, h = box
+    a, b = before.region(box), after.region(box)
+    return sum(1 for i in range(0, w * h * 3, 3) if a[i:i + 3] != b[i:i + 3])
+
 
 INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
 
@@ -367,6 +406,40 @@ class WebEditionChecks:
 
     def test_the_game_alone_keeps_the_click_that_takes_the_lock_back_from_firing_or_quitting(self):
         self.lock_dropped_and_taken_back(self.server_without_capture_handlers, "game-alone")
+
+    def walk(self, game, key):
+        """Holds `key` (an X key name, by its place) for a second in a match: the pixels of the view above the
+        horizon it changed, and the cover block's pixels then."""
+        before = game.screenshot()
+        with game.holding_key(key):
+            time.sleep(WALK_SECONDS)
+        game.wait_frames(3)
+        after = game.screenshot()
+        return changed_pixels(before, after, VIEW_ABOVE_HORIZON), after.count(BLOCK_BROWN, tolerance=3)
+
+    def test_the_games_keys_are_read_by_their_place_on_an_american_and_a_french_keyboard(self):
+        french = PageServer(DIST, edit_page=on_a_french_keyboard)
+        self.addCleanup(french.stop)
+        for keyboard, server in (("American", self.server), ("French", french)):
+            with self.subTest(keyboard=keyboard), self.page(server=server) as game:
+                match = self.deploy(game)
+                self.assertLess(match.count(BLOCK_BROWN, tolerance=3), 50, "no block before a key")
+                # W's place (Z on a French keyboard) walks ahead; A's place (Q) steps left, with no block; Q's
+                # place (A) places the block, which the check before it would have seen.
+                ahead, _ = self.walk(game, "w")
+                self.shot(game, keyboard + "-after-w")
+                left, blocks_after_left = self.walk(game, "a")
+                self.shot(game, keyboard + "-after-a")
+                _, blocks_after_q = self.walk(game, "q")
+                self.shot(game, keyboard + "-after-q")
+                print("test_web: %s, %s keyboard: W's place changed %d pixels above the horizon; A's place %d, "
+                      "with %d block pixels; Q's place left %d block pixels"
+                      % (self.browser.label, keyboard, ahead, left, blocks_after_left, blocks_after_q),
+                      file=sys.stderr)
+                self.assertGreater(ahead, WALK_CHANGE, "a walk ahead at W's place")
+                self.assertGreater(left, WALK_CHANGE, "a step left at A's place")
+                self.assertLess(blocks_after_left, 50, "no block at A's place")
+                self.assertGreater(blocks_after_q, 20000, "a cover block at Q's place")
 
     def test_without_webgl_the_page_says_in_one_line_that_the_browser_cannot_run_it(self):
         with self.page(webgl=False) as game:
