@@ -11,7 +11,7 @@ them (tests/e2e/harness.py; the browsers as tools/web/browsers.py starts them, w
 first click on the page unlocks its sound). The second map is picked and DEPLOY clicked; in the match the
 button goes down for half a second (its first shot is the one timed), again and again:
 
-- after play: each shot a second after the last one's button came up, so that sound has just been playing;
+- after play: each shot two seconds after the last one's button came up, so that sound has just been playing;
 - after silence: nothing played for `--silence` seconds before the shot (the player waits in the match, or,
   once the bots have struck the player down, in the lobby and deploys again).
 
@@ -19,7 +19,8 @@ The sink's monitor is recorded the whole time (parec, 22,050 samples a second, 1
 recording's clock is tied to the measurement's by the arrival of its chunks: the earliest moment each sample
 can have been made. A shot's delay is the time from the return of the xdotool command that pressed the button
 (the X server has the press then) to the first sample of the shot over the threshold; a shot with no sound
-within `LOST_SECONDS`, nor before the next press, is counted as lost. Prints every delay, then the median and the worst of each kind."""
+within `LOST_SECONDS`, nor before the next press, is counted as lost when the game fired it (its recoil tilted
+the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out. Prints every delay, then the median and the worst of each kind."""
 
 import argparse
 import os
@@ -41,10 +42,10 @@ from browsers import BROWSERS  # noqa: E402
 from harness import SAMPLE_RATE, GameSession, SoundServer, near  # noqa: E402
 from layout import BLUE, ON_BACKDROP, ON_DEPLOY, ON_MAP, VERDANT_SKY, lobby_shown  # noqa: E402
 from serve import PageServer  # noqa: E402
-from test_web import PAGE_SECONDS, PageSession  # noqa: E402
+from test_web import MAP_LABEL, PAGE_SECONDS, PageSession, recapture_line_shown  # noqa: E402
 
 PRESS_SECONDS = 0.5  # held longer than the slowest frame here, so that the game sees the press
-PLAY_GAP_SECONDS = 1.0  # between the shots after play
+PLAY_GAP_SECONDS = 2.0  # from one shot's button coming up to the next one's going down, after play
 LOST_SECONDS = 3.0  # a shot not heard within this is lost
 THRESHOLD = 1000  # a sample this loud (of 32,767) is the shot's; the null sink is silent otherwise
 CHUNK_BYTES = 2 * 110  # 5 ms of samples a read
@@ -92,16 +93,50 @@ class Recorder:
         self.process.terminate()
         self.process.wait(timeout=10)
 
+    def loud_moments(self):
+        """The clock of every first loud sample after at least 50 ms of quiet: each sound heard."""
+        samples = memoryview(bytes(self.data)).cast("h")
+        moments, quiet = [], SAMPLE_RATE
+        for i, sample in enumerate(samples):
+            if abs(sample) > THRESHOLD:
+                if quiet >= SAMPLE_RATE // 20:
+                    moments.append(self.start + i / SAMPLE_RATE)
+                quiet = 0
+            else:
+                quiet += 1
+        return moments
+
+
+SKY_STRIPS = [(x, 0, 4, 720) for x in range(20, 1280, 40)]  # narrow strips down the view, across it
+
+
+def sky_seen(image):
+    """How many pixels of the strips are sky: more after a shot's recoil has tilted the view up."""
+    return sum(image.count(VERDANT_SKY, strip, tolerance=3) for strip in SKY_STRIPS)
+
 
 def in_match(image):
+    """In a match, with the cursor captured: a browser that has not given the pointer lock (the page's "Click to
+    return to the match") takes the next click only to ask for it again, never as a shot."""
     sky = image.count(VERDANT_SKY, (0, 0, image.width, 40), tolerance=3) > image.width * 40 // 2
-    return sky and near(image.pixel(image.width // 2, image.height // 2), BLUE, 8)
+    return (sky and near(image.pixel(image.width // 2, image.height // 2), BLUE, 8)
+            and not recapture_line_shown(image))
+
+
+def click_until(game, point, condition, message, tries=5):
+    """Clicks `point` until `condition(screenshot)` holds: a loaded machine now and then misses a click."""
+    for attempt in range(tries):
+        game.click(*point)
+        try:
+            return game.wait_for(condition, timeout=15, message=message)
+        except AssertionError:
+            if attempt == tries - 1:
+                raise
 
 
 def deploy(game):
     game.wait_for(lambda img: lobby_shown(img), timeout=PAGE_SECONDS, message="the lobby")
-    game.click(*ON_DEPLOY)
-    game.wait_for(in_match, timeout=30, message="the match")
+    click_until(game, ON_DEPLOY, in_match, "the match")
 
 
 def measure(game, shots, silent_shots, silence):
@@ -110,9 +145,8 @@ def measure(game, shots, silent_shots, silence):
     lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
     game.click(*ON_BACKDROP)  # the first click: a browser lets the page's sound start
     game.wait_frames(5)
-    game.click(*ON_MAP)
-    game.wait_for(lambda img: img.region((32, 85, 360, 42)) != lobby.region((32, 85, 360, 42)), timeout=30,
-                  message="the second map")
+    click_until(game, ON_MAP, lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), "the second map",
+                tries=3)
     recorder = Recorder(game.sound)
     presses = []  # (kind, the moment the button went down)
     last_sound = time.monotonic()
@@ -120,7 +154,10 @@ def measure(game, shots, silent_shots, silence):
         for kind, count, gap in (("after play", shots, PLAY_GAP_SECONDS), ("after silence", silent_shots, silence)):
             taken = 0
             while taken < count:
-                if not in_match(game.screenshot()):
+                screen = game.screenshot()
+                if recapture_line_shown(screen):
+                    click_until(game, (screen.width // 2, screen.height // 2), in_match, "the pointer lock again")
+                elif not in_match(screen):
                     deploy(game)
                     if kind == "after play":
                         # The first shot after a deploy follows silence: it starts the sound again, untimed.
@@ -130,21 +167,36 @@ def measure(game, shots, silent_shots, silence):
                 wait = last_sound + gap - time.monotonic()
                 if wait > 0:
                     time.sleep(wait)
-                if not in_match(game.screenshot()):
+                before = game.screenshot()
+                if not in_match(before):
                     continue
                 pressed = shoot(game)
                 last_sound = time.monotonic()
-                if in_match(game.screenshot()):  # else the bots ended the match: the press may have missed it
-                    presses.append((kind, pressed))
+                after = game.screenshot()
+                if in_match(after):  # else the bots ended the match: the press may have missed it
+                    # A shot's recoil tilts the view up for good: more sky shows. A press that tilted nothing
+                    # and was not heard was not seen by the game (too short for a frame on a loaded machine).
+                    presses.append((kind if sky_seen(after) > sky_seen(before) else kind + "?", pressed))
                     taken += 1
         time.sleep(LOST_SECONDS)
     finally:
         recorder.stop()
+    if os.environ.get("VORN_SHOT_DELAY_LOG"):
+        # Every press and every sound heard, on one clock, to look at what happened to a lost shot.
+        with open(os.environ["VORN_SHOT_DELAY_LOG"], "a", encoding="utf-8") as f:
+            events = [(t, "press " + kind) for kind, t in presses] + [(t, "sound") for t in recorder.loud_moments()]
+            for t, what in sorted(events):
+                f.write("%.3f %s\n" % (t - presses[0][1], what))
     delays = {"after play": [], "after silence": []}
     for (kind, pressed), following in zip(presses, presses[1:] + [(None, pressed + LOST_SECONDS)]):
         if kind == "warm-up":
             continue
         delay = recorder.onset_after(pressed, until=following[1])
+        if kind.endswith("?"):
+            if delay is None:
+                print("  %-13s not seen by the game (no recoil, no sound)" % kind[:-1], flush=True)
+                continue
+            kind = kind[:-1]
         delays[kind].append(delay)
         print("  %-13s %s" % (kind, "lost" if delay is None else "%.0f ms" % (delay * 1000)), flush=True)
     return delays

@@ -424,22 +424,26 @@ class WebEditionChecks:
             with self.subTest(keyboard=keyboard), self.page(server=server) as game:
                 match = self.deploy(game)
                 self.assertLess(match.count(BLOCK_BROWN, tolerance=3), 50, "no block before a key")
-                # W's place (Z on a French keyboard) walks ahead; A's place (Q) steps left, with no block; Q's
-                # place (A) places the block, which the check before it would have seen.
-                ahead, _ = self.walk(game, "w")
-                self.shot(game, keyboard + "-after-w")
-                left, blocks_after_left = self.walk(game, "a")
+                # A's place (Q on a French keyboard) steps left, with no block; W's place (Z) walks ahead (after
+                # the step: a walk can end at a pillar's face, which a step along it leaves as it was); Q's place
+                # (A) places the block, which the check before it would have seen.
+                left, _ = self.walk(game, "a")
                 self.shot(game, keyboard + "-after-a")
-                _, blocks_after_q = self.walk(game, "q")
-                self.shot(game, keyboard + "-after-q")
-                print("test_web: %s, %s keyboard: W's place changed %d pixels above the horizon; A's place %d, "
-                      "with %d block pixels; Q's place left %d block pixels"
-                      % (self.browser.label, keyboard, ahead, left, blocks_after_left, blocks_after_q),
-                      file=sys.stderr)
-                self.assertGreater(ahead, WALK_CHANGE, "a walk ahead at W's place")
+                ahead, blocks_after_left = self.walk(game, "w")  # a slow browser shows a block a frame late
+                self.shot(game, keyboard + "-after-w")
+                self.walk(game, "q")
+                try:
+                    game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
+                                  message="a cover block in front of the player")
+                finally:
+                    self.shot(game, keyboard + "-after-q")
+                    print("test_web: %s, %s keyboard: A's place changed %d pixels above the horizon, W's place "
+                          "%d, with %d block pixels then; Q's place left %d block pixels"
+                          % (self.browser.label, keyboard, left, ahead, blocks_after_left,
+                             game.screenshot().count(BLOCK_BROWN, tolerance=3)), file=sys.stderr)
                 self.assertGreater(left, WALK_CHANGE, "a step left at A's place")
+                self.assertGreater(ahead, WALK_CHANGE, "a walk ahead at W's place")
                 self.assertLess(blocks_after_left, 50, "no block at A's place")
-                self.assertGreater(blocks_after_q, 20000, "a cover block at Q's place")
 
     def test_without_webgl_the_page_says_in_one_line_that_the_browser_cannot_run_it(self):
         with self.page(webgl=False) as game:
