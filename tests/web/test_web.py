@@ -95,6 +95,7 @@ def on_a_french_keyboard(page):
 VIEW_ABOVE_HORIZON = (0, 60, WIDTH, 280)  # the pillars and the sky, below the HUD's top line, above the bots
 WALK_CHANGE = 5000  # pixels of it that a second's walk or step changes at least (about 18,000 walking ahead)
 WALK_SECONDS = 1.0
+WALK_HOLD_SECONDS = 4.0
 
 
 def changed_pixels(before, after, box):
@@ -408,11 +409,17 @@ class WebEditionChecks:
         self.lock_dropped_and_taken_back(self.server_without_capture_handlers, "game-alone")
 
     def walk(self, game, key):
-        """Holds `key` (an X key name, by its place) for a second in a match: the pixels of the view above the
-        horizon it changed, and the cover block's pixels then."""
+        """Holds `key` (an X key name, by its place) in a match, for a second and until the view above the horizon
+        has changed as a walk changes it, for WALK_HOLD_SECONDS at most (a browser on a loaded machine can take
+        a key's press and release as one frame, which is no press for the game): the pixels of that view it
+        changed, and the cover block's pixels then."""
         before = game.screenshot()
         with game.holding_key(key):
             time.sleep(WALK_SECONDS)
+            deadline = time.monotonic() + WALK_HOLD_SECONDS
+            while (changed_pixels(before, game.screenshot(), VIEW_ABOVE_HORIZON) <= WALK_CHANGE
+                   and time.monotonic() < deadline):
+                time.sleep(0.2)
         game.wait_frames(3)
         after = game.screenshot()
         return changed_pixels(before, after, VIEW_ABOVE_HORIZON), after.count(BLOCK_BROWN, tolerance=3)
@@ -431,10 +438,10 @@ class WebEditionChecks:
                 self.shot(game, keyboard + "-after-a")
                 ahead, blocks_after_left = self.walk(game, "w")  # a slow browser shows a block a frame late
                 self.shot(game, keyboard + "-after-w")
-                self.walk(game, "q")
                 try:
-                    game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
-                                  message="a cover block in front of the player")
+                    with game.holding_key("q"):
+                        game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
+                                      message="a cover block in front of the player")
                 finally:
                     self.shot(game, keyboard + "-after-q")
                     print("test_web: %s, %s keyboard: A's place changed %d pixels above the horizon, W's place "
