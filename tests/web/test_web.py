@@ -93,8 +93,8 @@ def on_a_french_keyboard(page):
 
 
 VIEW_ABOVE_HORIZON = (0, 60, WIDTH, 280)  # the pillars and the sky, below the HUD's top line, above the bots
-WALK_CHANGE = 5000  # pixels of it that a second's walk or step changes at least (about 18,000 walking ahead)
-WALK_SECONDS = 1.0
+WALK_CHANGE = 5000  # pixels of it that a walk or step of a second changes at least (some 18,000 walking ahead)
+WALK_SECONDS = 0.5
 WALK_HOLD_SECONDS = 4.0
 
 
@@ -408,21 +408,20 @@ class WebEditionChecks:
     def test_the_game_alone_keeps_the_click_that_takes_the_lock_back_from_firing_or_quitting(self):
         self.lock_dropped_and_taken_back(self.server_without_capture_handlers, "game-alone")
 
-    def walk(self, game, key):
-        """Holds `key` (an X key name, by its place) in a match, for a second and until the view above the horizon
-        has changed as a walk changes it, for WALK_HOLD_SECONDS at most (a browser on a loaded machine can take
-        a key's press and release as one frame, which is no press for the game): the pixels of that view it
-        changed, and the cover block's pixels then."""
-        before = game.screenshot()
+    def walk(self, game, key, before):
+        """Holds `key` (an X key name, by its place) in a match, half a second and until the view above the
+        horizon has changed from `before` as a walk changes it, for WALK_HOLD_SECONDS at most (a browser on a
+        loaded machine can take a key's press and release as one frame, which is no press for the game): the
+        pixels of that view it changed, and the last screenshot. Quick: the bots reach the player within
+        seconds."""
         with game.holding_key(key):
             time.sleep(WALK_SECONDS)
             deadline = time.monotonic() + WALK_HOLD_SECONDS
-            while (changed_pixels(before, game.screenshot(), VIEW_ABOVE_HORIZON) <= WALK_CHANGE
-                   and time.monotonic() < deadline):
-                time.sleep(0.2)
-        game.wait_frames(3)
-        after = game.screenshot()
-        return changed_pixels(before, after, VIEW_ABOVE_HORIZON), after.count(BLOCK_BROWN, tolerance=3)
+            while True:
+                after = game.screenshot()
+                changed = changed_pixels(before, after, VIEW_ABOVE_HORIZON)
+                if changed > WALK_CHANGE or time.monotonic() > deadline:
+                    return changed, after
 
     def test_the_games_keys_are_read_by_their_place_on_an_american_and_a_french_keyboard(self):
         french = PageServer(DIST, edit_page=on_a_french_keyboard)
@@ -434,20 +433,19 @@ class WebEditionChecks:
                 # A's place (Q on a French keyboard) steps left, with no block; W's place (Z) walks ahead (after
                 # the step: a walk can end at a pillar's face, which a step along it leaves as it was); Q's place
                 # (A) places the block, which the check before it would have seen.
-                left, _ = self.walk(game, "a")
-                self.shot(game, keyboard + "-after-a")
-                ahead, blocks_after_left = self.walk(game, "w")  # a slow browser shows a block a frame late
-                self.shot(game, keyboard + "-after-w")
+                left, stepped = self.walk(game, "a", match)
+                ahead, walked = self.walk(game, "w", stepped)
+                blocks_after_left = walked.count(BLOCK_BROWN, tolerance=3)  # a slow browser shows one late
                 try:
                     with game.holding_key("q"):
                         game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
                                       message="a cover block in front of the player")
                 finally:
-                    self.shot(game, keyboard + "-after-q")
                     print("test_web: %s, %s keyboard: A's place changed %d pixels above the horizon, W's place "
                           "%d, with %d block pixels then; Q's place left %d block pixels"
                           % (self.browser.label, keyboard, left, ahead, blocks_after_left,
                              game.screenshot().count(BLOCK_BROWN, tolerance=3)), file=sys.stderr)
+                    self.shot(game, keyboard + "-after-q")
                 self.assertGreater(left, WALK_CHANGE, "a step left at A's place")
                 self.assertGreater(ahead, WALK_CHANGE, "a walk ahead at W's place")
                 self.assertLess(blocks_after_left, 50, "no block at A's place")
