@@ -437,9 +437,9 @@ class WebEditionChecks:
                 ahead, walked = self.walk(game, "w", stepped)
                 blocks_after_left = walked.count(BLOCK_BROWN, tolerance=3)  # a slow browser shows one late
                 try:
-                    with game.holding_key("q"):
-                        game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
-                                      message="a cover block in front of the player")
+                    game.key("q")
+                    game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
+                                  message="a cover block in front of the player")
                 finally:
                     print("test_web: %s, %s keyboard: A's place changed %d pixels above the horizon, W's place "
                           "%d, with %d block pixels then; Q's place left %d block pixels"
