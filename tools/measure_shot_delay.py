@@ -20,7 +20,8 @@ recording's clock is tied to the measurement's by the arrival of its chunks: the
 can have been made. A shot's delay is the time from the return of the xdotool command that pressed the button
 (the X server has the press then) to the first sample of the shot over the threshold; a shot with no sound
 within `LOST_SECONDS`, nor before the next press, is counted as lost when the game fired it (its recoil tilted
-the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out. Prints every delay, then the median and the worst of each kind."""
+the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out. Prints
+every delay, then the median and the worst of each kind."""
 
 import argparse
 import os

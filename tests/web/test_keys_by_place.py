@@ -53,7 +53,9 @@ const cases = JSON.parse(process.argv[2]);
 const listeners = [];
 global.window = { addEventListener: function (type, listener, capture) { listeners.push([type, listener, capture]); } };
 class KeyboardEvent {
-  constructor(type, code, key, keyCode) { this._type = type; this._code = code; this._key = key; this._keyCode = keyCode; }
+  constructor(type, code, key, keyCode) {
+    this._type = type; this._code = code; this._key = key; this._keyCode = keyCode;
+  }
   get type() { return this._type; }
   get code() { return this._code; }
   get key() { return this._key; }
@@ -68,7 +70,8 @@ const seen = cases.map(function (sent) {
     return [event.keyCode, event.which];
   });
 });
-console.log(JSON.stringify({ listeners: listeners.map(function (entry) { return [entry[0], entry[2]]; }), seen: seen }));
+const registered = listeners.map(function (entry) { return [entry[0], entry[2]]; });
+console.log(JSON.stringify({ listeners: registered, seen: seen }));
 """
 
 
