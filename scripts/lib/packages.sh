@@ -19,8 +19,9 @@ VORN_TEST_PACKAGES=(libgtest-dev python3 xvfb xauth xdotool imagemagick pulseaud
 # The Windows edition (scripts/build-windows): MinGW-w64's x86_64 compilers with POSIX threads, zip, and NSIS for
 # the installer.
 VORN_WINDOWS_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis)
-# The web edition (scripts/build-web): Debian's emscripten, the JavaScript parser its optimiser needs, and zip.
-VORN_WEB_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" emscripten node-acorn zip)
+# The web edition (scripts/build-web): Debian's emscripten, the JavaScript parser its optimiser needs, zip, and
+# node, which also runs the page's own scripts in the web tests.
+VORN_WEB_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" emscripten node-acorn nodejs zip)
 # The releases (scripts/package): Debian's packaging tools and the validators of the desktop files.
 VORN_RELEASE_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 

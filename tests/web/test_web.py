@@ -5,6 +5,7 @@ browser: one class of checks, one test class per browser made from it (VORN_WEB_
 
 The page must have been built by scripts/build-web (build-web/dist/)."""
 
+import json
 import os
 import shutil
 import sys
@@ -65,6 +66,45 @@ WITHOUT_CAPTURE_HANDLERS = """<script>
 
 def without_capture_handlers(page):
     return page.replace("<script>", WITHOUT_CAPTURE_HANDLERS + "<script>", 1)
+
+# What a French (AZERTY) keyboard sends, where its letters differ from an American one's: the place (code) is the
+# same, the label (key) and the key code that follows it (keyCode) are the French ones. Injected before the page's
+# own scripts, it gives every key event of the page, as the browser made it, a French keyboard's label.
+FRENCH_LABELS = {"KeyQ": ("a", 65), "KeyA": ("q", 81), "KeyW": ("z", 90), "KeyZ": ("w", 87),
+                 "Semicolon": ("m", 77), "KeyM": (",", 188)}
+ON_A_FRENCH_KEYBOARD = """<script>
+(function () {
+  const labels = %s;
+  function labelAsOnAFrenchKeyboard(event) {
+    const label = labels[event.code];
+    if (!label) return;
+    Object.defineProperty(event, "key", { value: label[0], configurable: true });
+    Object.defineProperty(event, "keyCode", { value: label[1], configurable: true });
+    Object.defineProperty(event, "which", { value: label[1], configurable: true });
+  }
+  window.addEventListener("keydown", labelAsOnAFrenchKeyboard, true);
+  window.addEventListener("keyup", labelAsOnAFrenchKeyboard, true);
+})();
+</script>
+""" % json.dumps({code: list(label) for code, label in FRENCH_LABELS.items()})
+
+
+def on_a_french_keyboard(page):
+    return page.replace("<script", ON_A_FRENCH_KEYBOARD + "<script", 1)
+
+
+VIEW_ABOVE_HORIZON = (0, 60, WIDTH, 280)  # the pillars and the sky, below the HUD's top line, above the bots
+WALK_CHANGE = 5000  # pixels of it that a walk or step of a second changes at least (some 18,000 walking ahead)
+WALK_SECONDS = 0.5
+WALK_HOLD_SECONDS = 4.0
+
+
+def changed_pixels(before, after, box):
+    """How many pixels of `box` differ between two screenshots."""
+    x0, y0, w, h = box
+    a, b = before.region(box), after.region(box)
+    return sum(1 for i in range(0, w * h * 3, 3) if a[i:i + 3] != b[i:i + 3])
+
 
 INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
 
@@ -391,6 +431,48 @@ class WebEditionChecks:
 
     def test_the_game_alone_keeps_the_click_that_takes_the_lock_back_from_firing_or_quitting(self):
         self.lock_dropped_and_taken_back(self.server_without_capture_handlers, "game-alone")
+
+    def walk(self, game, key, before):
+        """Holds `key` (an X key name, by its place) in a match, half a second and until the view above the
+        horizon has changed from `before` as a walk changes it, for WALK_HOLD_SECONDS at most (a browser on a
+        loaded machine can take a key's press and release as one frame, which is no press for the game): the
+        pixels of that view it changed, and the last screenshot. Quick: the bots reach the player within
+        seconds."""
+        with game.holding_key(key):
+            time.sleep(WALK_SECONDS)
+            deadline = time.monotonic() + WALK_HOLD_SECONDS
+            while True:
+                after = game.screenshot()
+                changed = changed_pixels(before, after, VIEW_ABOVE_HORIZON)
+                if changed > WALK_CHANGE or time.monotonic() > deadline:
+                    return changed, after
+
+    def test_the_games_keys_are_read_by_their_place_on_an_american_and_a_french_keyboard(self):
+        french = PageServer(DIST, edit_page=on_a_french_keyboard)
+        self.addCleanup(french.stop)
+        for keyboard, server in (("American", self.server), ("French", french)):
+            with self.subTest(keyboard=keyboard), self.page(server=server) as game:
+                match = self.deploy(game)
+                self.assertLess(match.count(BLOCK_BROWN, tolerance=3), 50, "no block before a key")
+                # A's place (Q on a French keyboard) steps left, with no block; W's place (Z) walks ahead (after
+                # the step: a walk can end at a pillar's face, which a step along it leaves as it was); Q's place
+                # (A) places the block, which the check before it would have seen.
+                left, stepped = self.walk(game, "a", match)
+                ahead, walked = self.walk(game, "w", stepped)
+                blocks_after_left = walked.count(BLOCK_BROWN, tolerance=3)  # a slow browser shows one late
+                try:
+                    game.key("q")
+                    game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
+                                  message="a cover block in front of the player")
+                finally:
+                    print("test_web: %s, %s keyboard: A's place changed %d pixels above the horizon, W's place "
+                          "%d, with %d block pixels then; Q's place left %d block pixels"
+                          % (self.browser.label, keyboard, left, ahead, blocks_after_left,
+                             game.screenshot().count(BLOCK_BROWN, tolerance=3)), file=sys.stderr)
+                    self.shot(game, keyboard + "-after-q")
+                self.assertGreater(left, WALK_CHANGE, "a step left at A's place")
+                self.assertGreater(ahead, WALK_CHANGE, "a walk ahead at W's place")
+                self.assertLess(blocks_after_left, 50, "no block at A's place")
 
     def test_without_webgl_the_page_says_in_one_line_that_the_browser_cannot_run_it(self):
         with self.page(webgl=False) as game:

@@ -121,8 +121,8 @@ FIREFOX_PREFERENCES = {
     "services.settings.server": "http://127.0.0.1:9/",
     # WebGL on Mesa's software driver: Firefox refuses a driver it does not know unless told.
     "webgl.force-enabled": True,
-    # Sound starts after the first click or key, as the page expects; no transitions to wait for.
-    "media.autoplay.default": 0,
+    # Sound follows Firefox's own rules, as a player's Firefox has them (the page's first click or key starts
+    # it). No full-screen transitions to wait for.
     "full-screen-api.transition-duration.enter": "0 0",
     "full-screen-api.transition-duration.leave": "0 0",
     "full-screen-api.warning.timeout": 0,
@@ -199,8 +199,8 @@ class WebKit(Browser):
         # the size it is given (see arrange). WebKit keeps its data under HOME, a folder of the caller's.
         # Accelerated compositing stays on: without it WebKitGTK stops showing new frames of the page while its
         # pointer-lock notice is up, and a match looks frozen on its first frame.
-        flags = ["--full-screen", "--enable-webgl=%s" % ("true" if webgl else "false"),
-                 "--autoplay-policy=allow", "--enable-fullscreen=true"]
+        # Sound follows WebKit's own autoplay rules, as they come.
+        flags = ["--full-screen", "--enable-webgl=%s" % ("true" if webgl else "false"), "--enable-fullscreen=true"]
         return [self.program, *flags, url]
 
     def arrange(self, xdotool, window):
