@@ -109,6 +109,16 @@ endif()
 add_executable(vorn_icon EXCLUDE_FROM_ALL "${VORN_PACKAGING_DIR}/icon/draw_icon.cpp")
 target_link_libraries(vorn_icon PRIVATE vorn_modules raylib)
 
+# The processor the game is built for, as Debian names it (the .deb's architecture) and as the portable folder's
+# how-to names it for a player: the native build's, or the arm64 edition's (cmake/aarch64-linux-gnu.cmake).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(VORN_DEBIAN_ARCHITECTURE "arm64")
+    set(VORN_LINUX_MACHINE_TEXT "arm64: a Raspberry Pi 4 or 5 on 64-bit Raspberry Pi OS, an ARM laptop")
+else()
+    set(VORN_DEBIAN_ARCHITECTURE "amd64")
+    set(VORN_LINUX_MACHINE_TEXT "x86-64")
+endif()
+
 include(GNUInstallDirs)
 set(VORN_INSTALL_GAMESDIR "games" CACHE STRING "Where the game's program goes, under the prefix (Debian: games)")
 set(VORN_INSTALL_DEBIAN_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${VORN_PACKAGE_NAME}")
@@ -186,6 +196,7 @@ set(CPACK_VORN_DEB_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_VORN_BUILD_DIR "${CMAKE_BINARY_DIR}")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # vorn-royale_VERSION_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${VORN_DEBIAN_ARCHITECTURE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORN_MAINTAINER}")

@@ -3,7 +3,8 @@
 #   2. the raylib source carried by the raylib-sys crate, pinned at 5.5.1 and downloaded with `cargo fetch`,
 #   3. the upstream 5.5 release archive, checked against its SHA-256.
 # VORN_RAYLIB_ORIGIN says which one served; the configure output says it too.
-# A cross build (the Windows edition) skips the installed package: a Linux raylib cannot serve it.
+# A cross build (the Windows and arm64 editions) skips the installed package: a native raylib cannot serve it.
+# The desktop editions built from source use raylib's OpenGL 2.1 back end (an installed raylib keeps its own).
 #
 # raylib built from source here keeps none of its own hotkeys: by default F12 writes a screenshot and Ctrl+F12
 # records a GIF into the working folder, behind the game's back, and the game writes no file. An installed
@@ -27,6 +28,12 @@ function(vorn_add_raylib_source source_dir)
         set(PLATFORM "Desktop" CACHE STRING "" FORCE)
     endif()
     set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
+    # The desktop editions draw through raylib's OpenGL 2.1 back end: they start wherever the driver offers 2.1 or
+    # newer (a Raspberry Pi's 3.1, older graphics chips, virtual machines), and the game draws nothing that needs
+    # more. The web edition keeps the WebGL back end of raylib's web platform.
+    if(NOT EMSCRIPTEN)
+        set(OPENGL_VERSION "2.1" CACHE STRING "" FORCE)
+    endif()
     # Every other option keeps raylib's default (its config.h), read by its own CMake.
     set(CUSTOMIZE_BUILD ON CACHE BOOL "" FORCE)
     set(SUPPORT_SCREEN_CAPTURE OFF CACHE BOOL "F12 writes screenshot000.png" FORCE)

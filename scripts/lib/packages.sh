@@ -25,6 +25,13 @@ VORN_WEB_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" emscripten node-acorn nodejs zip)
 # The releases (scripts/package): Debian's packaging tools and the validators of the desktop files.
 VORN_RELEASE_PACKAGES=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 
+# The arm64 Linux edition (scripts/package), cross-built with Debian's aarch64 compilers against the arm64 X11
+# and OpenGL libraries (multiarch, beside the native ones), and played in the tests through qemu-aarch64-static with
+# the arm64 libraries its package depends on, Mesa's software driver and the sound server's client among them.
+VORN_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static libc6:arm64 libstdc++6:arm64 libx11-dev:arm64
+    libxrandr-dev:arm64 libxinerama-dev:arm64 libxcursor-dev:arm64 libxi-dev:arm64 libgl-dev:arm64 libxext6:arm64
+    libxrender1:arm64 libgl1:arm64 libglx-mesa0:arm64 libgl1-mesa-dri:arm64 libpulse0:arm64)
+
 install_missing_packages() {
     if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
         echo "$(basename "$0"): not a Debian system; install by hand what the README lists" >&2
@@ -60,4 +67,16 @@ install_build_packages() {
     local packages=("$@")
     if ! command -v cargo >/dev/null && [ ! -x "$HOME/.cargo/bin/cargo" ]; then packages+=(cargo); fi
     install_missing_packages "${packages[@]}"
+}
+
+# The arm64 packages need dpkg to know the architecture first; apt-get's update (in install_missing_packages) then
+# fetches its package lists.
+install_arm64_packages() {
+    if command -v dpkg >/dev/null && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        echo "$(basename "$0"): adding the arm64 architecture to dpkg"
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" dpkg --add-architecture arm64
+    fi
+    install_missing_packages "${VORN_ARM64_PACKAGES[@]}"
 }

@@ -7,6 +7,6 @@
 void ReportWindowFailure() {
     std::fputs(
         "vorn_royale: could not open the game window: check that a display is reachable (DISPLAY) and offers "
-        "OpenGL 3.3\n",
+        "OpenGL 2.1\n",
         stderr);
 }

@@ -5,10 +5,10 @@
 
 #include <windows.h>
 
-// The sentence of the Linux line, worded for Windows, where the graphics driver is what lacks OpenGL 3.3 (a Remote
+// The sentence of the Linux line, worded for Windows, where the graphics driver is what lacks OpenGL 2.1 (a Remote
 // Desktop session, a virtual machine without 3D acceleration, an old driver).
 constexpr wchar_t kWindowFailureText[] =
-    L"VORN ROYALE could not open the game window: the graphics driver must offer OpenGL 3.3. "
+    L"VORN ROYALE could not open the game window: the graphics driver must offer OpenGL 2.1. "
     L"Update the graphics driver, then start the game again.";
 constexpr wchar_t kWindowFailureCaption[] = L"VORN ROYALE";
 

@@ -458,6 +458,13 @@ class GameSession:
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
 
+    def opengl_version(self):
+        """The OpenGL version the driver gave the game's window, as raylib reports it on stdout ("4.5", "2.1"):
+        complete once the game has ended, since its stdout is a file and buffered."""
+        with open(self.stdout_path, "rb") as f:
+            found = re.search(rb"> Version: +([0-9]+\.[0-9]+)", f.read())
+        return found.group(1).decode() if found else None
+
     def running(self):
         return self.process.poll() is None
 

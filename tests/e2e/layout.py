@@ -32,6 +32,10 @@ ON_OUTFIT = (212, 212)
 ON_DEPLOY = (212, 283)
 ON_DONE = (630, 428)
 
+# Label areas (x, y, w, h) inside the MAP and GUN buttons: the map's and the gun's names.
+MAP_LABEL = (46, 97, 340, 17)
+GUN_LABEL = (46, 150, 340, 17)
+
 ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
 LODS_COUNTER = (1280 - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label

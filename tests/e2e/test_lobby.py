@@ -4,12 +4,8 @@ buttons and what clicking them does, and the close button."""
 import unittest
 
 from harness import GameSession, near
-from layout import BACKDROP, BLACK, BLUE, BUTTON_FILL, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, ON_GUN, \
-    ON_MAP, OUTFIT_FILL, WHITE, close_button_point
-
-# Label areas (x, y, w, h) inside the buttons.
-MAP_LABEL = (46, 97, 340, 17)
-GUN_LABEL = (46, 150, 340, 17)
+from layout import BACKDROP, BLACK, BLUE, BUTTON_FILL, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, GUN_LABEL, \
+    MAP_LABEL, ON_GUN, ON_MAP, OUTFIT_FILL, WHITE, close_button_point
 
 
 class Lobby(unittest.TestCase):

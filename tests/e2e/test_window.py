@@ -1,5 +1,5 @@
 """The window: its title and size, its class as the desktop entries name it, a close request, and a clean failure
-without a display or without OpenGL 3.3."""
+without a display or without OpenGL 2.1."""
 
 import configparser
 import glob
@@ -37,6 +37,9 @@ class Window(unittest.TestCase):
             self.assertTrue(game.running())
             game.close_request()
             self.assertEqual(game.wait_exit(), 0)
+            # The OpenGL it was given: the newest the driver has (Mesa's software driver here offers 4.5), or the
+            # one a run of the tests tells Mesa to offer instead.
+            self.assertEqual(game.opengl_version(), os.environ.get("MESA_GL_VERSION_OVERRIDE", "4.5"))
 
     def test_its_window_class_is_the_one_its_desktop_entries_name(self):
         # A dock or a window switcher matches the running window to its menu entry by WM_CLASS: raylib's
@@ -51,10 +54,10 @@ class Window(unittest.TestCase):
 
     def test_without_a_usable_display_it_says_why_in_one_line_and_fails(self):
         # Each a display the window cannot open on: none at all, an X server without OpenGL (no GLX), and one
-        # whose OpenGL stops at 2.1, below the 3.3 the game draws with.
+        # whose OpenGL stops at 1.4, below the 2.1 the game draws with.
         cases = [("no X server", None, {"DISPLAY": ":4095"}),
                  ("no GLX", ("-extension", "GLX"), {}),
-                 ("OpenGL 2.1 only", (), {"MESA_GL_VERSION_OVERRIDE": "2.1"})]
+                 ("OpenGL 1.4 only", (), {"MESA_GL_VERSION_OVERRIDE": "1.4", "MESA_GLSL_VERSION_OVERRIDE": "110"})]
         for name, xvfb_args, env in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as workdir:
                 x = XServer(workdir, extra_args=xvfb_args) if xvfb_args is not None else None
@@ -70,7 +73,7 @@ class Window(unittest.TestCase):
                 lines = result.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertIn("could not open the game window", lines[0])
-                self.assertIn("OpenGL 3.3", lines[0])
+                self.assertIn("OpenGL 2.1", lines[0])
 
 if __name__ == "__main__":
     unittest.main()

@@ -35,13 +35,21 @@ def artefact(name):
     return path
 
 
-def deb_name():
-    arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True, check=True).stdout
-    return "%s_%s_%s.deb" % (PACKAGE, version(), arch.strip())
+def deb_name(arch=None):
+    """The .deb of `arch` (a Debian architecture: amd64, arm64), this machine's unless given."""
+    if arch is None:
+        arch = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+    return "%s_%s_%s.deb" % (PACKAGE, version(), arch)
 
 
-def tarball_name():
-    return "vorn_royale-%s-linux-x86_64.tar.gz" % version()
+def portable_folder(machine="x86_64"):
+    """The portable archive's one folder for `machine` (as `uname -m` names it: x86_64, aarch64)."""
+    return "vorn_royale-%s-linux-%s" % (version(), machine)
+
+
+def tarball_name(machine="x86_64"):
+    return portable_folder(machine) + ".tar.gz"
 
 
 def windows_zip_name():

@@ -10,12 +10,14 @@ import tempfile
 import unittest
 import zipfile
 
-from release import (APP_ID, artefact, deb_name, dist_dir, tarball_name, version, web_zip_name,
-                     windows_installer_name, windows_zip_name)
+from release import (APP_ID, artefact, deb_name, dist_dir, portable_folder, tarball_name, version,
+                     web_zip_name, windows_installer_name, windows_zip_name)
 
 NOTICED_LIBRARIES = ["raylib/*", "raylib/src/external/glfw/*", "raylib/src/external/miniaudio.h"]
 WINDOWS_RUNTIME = ["mingw-w64/mingw-w64-crt/*", "mingw-w64/mingw-w64-libraries/winpthreads/*", "gcc/libgcc/*"]
 RT_ICON, RT_GROUP_ICON = 3, 14  # resource types of a Windows program's icon
+# The Linux editions: each .deb's Debian architecture and its portable archive's machine name.
+LINUX_EDITIONS = [("amd64", "x86_64"), ("arm64", "aarch64")]
 
 
 def empty_folder(test, prefix):
@@ -52,18 +54,22 @@ class ReleaseFiles(unittest.TestCase):
                 self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest, name)
         present = set(os.listdir(dist_dir())) - {"SHA256SUMS"}
         self.assertEqual(set(listed), present, "every release in dist/ and only those")
-        self.assertLessEqual({deb_name(), tarball_name(), windows_zip_name(), windows_installer_name(), web_zip_name()},
-                             present)
+        linux = {name for arch, machine in LINUX_EDITIONS for name in (deb_name(arch), tarball_name(machine))}
+        self.assertLessEqual(linux | {windows_zip_name(), windows_installer_name(), web_zip_name()}, present)
 
     def test_desktop_entries_and_metainfo_validate_clean(self):
+        for arch, machine in LINUX_EDITIONS:
+            with self.subTest(arch):
+                self.check_desktop_entries_and_metainfo(arch, machine)
+
+    def check_desktop_entries_and_metainfo(self, arch, machine):
         installed = empty_folder(self, "vorn-deb-")
-        subprocess.run(["dpkg-deb", "-x", artefact(deb_name()), installed], check=True)
+        subprocess.run(["dpkg-deb", "-x", artefact(deb_name(arch)), installed], check=True)
         portable = empty_folder(self, "vorn-tar-")
-        with tarfile.open(artefact(tarball_name())) as archive:
+        with tarfile.open(artefact(tarball_name(machine))) as archive:
             archive.extractall(portable)
         entries = {"the .deb's": os.path.join(installed, "usr/share/applications", APP_ID + ".desktop"),
-                   "the archive's": os.path.join(portable, "vorn_royale-%s-linux-x86_64" % version(),
-                                                 APP_ID + ".desktop")}
+                   "the archive's": os.path.join(portable, portable_folder(machine), APP_ID + ".desktop")}
         for which, path in entries.items():
             result = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
             self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""), which + " desktop entry")
@@ -81,17 +87,19 @@ class ReleaseFiles(unittest.TestCase):
     def test_every_archive_carries_the_licence_and_the_notices_of_what_is_linked_in(self):
         with open(os.path.join(os.path.dirname(__file__), "..", "..", "LICENSE")) as f:
             licence = f.read()
-        folder = "vorn_royale-%s-linux-x86_64/" % version()
-        with tarfile.open(artefact(tarball_name())) as archive:
-            names = archive.getnames()
-            self.assertEqual({name.split("/")[0] for name in names}, {folder.rstrip("/")}, "one folder")
-            self.assertLessEqual({folder + name for name in ["vorn_royale", APP_ID + ".desktop", APP_ID + ".png",
-                                                             "LICENSE", "THIRD-PARTY-NOTICES.txt",
-                                                             "HOW-TO-RUN.txt"]}, set(names))
-            self.assertEqual(archive.extractfile(folder + "LICENSE").read().decode(), licence)
-            notices = archive.extractfile(folder + "THIRD-PARTY-NOTICES.txt").read().decode()
-        for library in NOTICED_LIBRARIES:
-            self.assertIn("Files: " + library, notices)
+        for _, machine in LINUX_EDITIONS:
+            folder = portable_folder(machine) + "/"
+            with self.subTest(machine), tarfile.open(artefact(tarball_name(machine))) as archive:
+                names = archive.getnames()
+                self.assertEqual({name.split("/")[0] for name in names}, {folder.rstrip("/")}, "one folder")
+                self.assertLessEqual({folder + name for name in ["vorn_royale", APP_ID + ".desktop",
+                                                                 APP_ID + ".png", "LICENSE",
+                                                                 "THIRD-PARTY-NOTICES.txt", "HOW-TO-RUN.txt"]},
+                                     set(names))
+                self.assertEqual(archive.extractfile(folder + "LICENSE").read().decode(), licence)
+                notices = archive.extractfile(folder + "THIRD-PARTY-NOTICES.txt").read().decode()
+                for library in NOTICED_LIBRARIES:
+                    self.assertIn("Files: " + library, notices)
 
         with zipfile.ZipFile(artefact(windows_zip_name())) as archive:
             self.assertEqual(sorted(archive.namelist()),

@@ -27,7 +27,7 @@ from x11 import window_icons  # noqa: E402
 ICON_DIR = os.path.join(HERE, "..", "..", "packaging", "icon")
 WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow, more so on a loaded machine
 BOX_CAPTION = "VORN ROYALE"
-BOX_SENTENCE = ("VORN ROYALE could not open the game window: the graphics driver must offer OpenGL 3.3. "
+BOX_SENTENCE = ("VORN ROYALE could not open the game window: the graphics driver must offer OpenGL 2.1. "
                 "Update the graphics driver, then start the game again.")
 WINDOW_FAILURE_STATUS = 1
 MINGW_CC = "x86_64-w64-mingw32-gcc"  # comes with the MinGW-w64 compilers that build the .exe
@@ -130,7 +130,7 @@ class WindowsStart(unittest.TestCase):
         read = subprocess.run([WINE, self.text_reader, BOX_CAPTION], env=env, capture_output=True, timeout=60)
         self.assertEqual(read.returncode, 0, "a window captioned %s for the reader" % BOX_CAPTION)
         texts = read.stdout.decode("utf-8").splitlines()
-        self.assertIn(BOX_SENTENCE, texts)  # the sentence that names OpenGL 3.3
+        self.assertIn(BOX_SENTENCE, texts)  # the sentence that names OpenGL 2.1
         self.assertIn("OK", texts)
 
         status = None
