@@ -9,9 +9,9 @@
 
 constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
 
-// The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in its
-// first OpenGL call, so the game asks the library itself whether the display answers, and watches raylib's own
-// call that makes the window and its OpenGL 2.1 context.
+// The windowing library that raylib carries. raylib goes on after a window it could not make and crashes in
+// its first OpenGL call, so the game asks the library itself whether the display answers, and watches
+// raylib's own call that makes the window and its OpenGL 2.1 context.
 extern "C" {
 struct GLFWwindow;
 int glfwInit(void);
@@ -32,8 +32,8 @@ bool DisplayCanBeOpened() {
 
 // The game's link routes raylib's call of glfwCreateWindow through here (the linker's --wrap). A display that
 // answers but cannot give the window its OpenGL 2.1 context (no GLX, or an older OpenGL) fails here, inside
-// InitWindow, which would crash a moment later: the game says why and ends instead. Watching the one call costs
-// nothing when all is well, where a probe window would make a second OpenGL context at every start.
+// InitWindow, which would crash a moment later: the game says why and ends instead. Watching the one call
+// costs nothing when all is well, where a probe window would make a second OpenGL context at every start.
 extern "C" GLFWwindow* __real_glfwCreateWindow(int width, int height, const char* title, void* monitor,
                                                GLFWwindow* share);
 extern "C" GLFWwindow* __wrap_glfwCreateWindow(int width, int height, const char* title, void* monitor,

@@ -212,6 +212,7 @@ std::string FindUnreachedPart(const GameState& state, const SoakTally& tally, st
         {tally.closeClicks, kFramesThatReachEveryPart, "a close-button click"},
     };
     for (const auto& part : parts)
-        if (frames >= part.framesToReach && part.count == 0) return std::string("never reached: ") + part.what;
+        if (frames >= part.framesToReach && part.count == 0)
+            return std::string("never reached: ") + part.what;
     return {};
 }

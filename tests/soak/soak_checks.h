@@ -54,7 +54,7 @@ std::string FindViolation(const GameState& state, const RaylibDouble& raylib, co
 constexpr std::int64_t kFramesThatReachEveryPart = 50000;
 constexpr std::int64_t kFramesThatEndAMatchByTheClock = 1000000;
 
-// The first part of the game that a run of `frames` frames, long enough to reach it, never reached (no deploy,
-// no kill, no block, no match ended either way, no full-screen toggle, no close), named; empty when it reached
-// them all. A run that stayed in the lobby checked nothing of a match.
+// The first part of the game that a run of `frames` frames, long enough to reach it, never reached (no
+// deploy, no kill, no block, no match ended either way, no full-screen toggle, no close), named; empty when
+// it reached them all. A run that stayed in the lobby checked nothing of a match.
 std::string FindUnreachedPart(const GameState& state, const SoakTally& tally, std::int64_t frames);

@@ -5,9 +5,9 @@
 //     vorn_soak [--frames N] [--seed S]
 //
 // Exit status 0 when no invariant broke and a long run reached every part of the game, 1 at the first broken
-// invariant (its seed and frame are printed, so that `--seed S --frames F` replays the run up to it) or when a
-// run long enough to reach every part of the game never reached one (never deployed, say), 2 on a bad command
-// line.
+// invariant (its seed and frame are printed, so that `--seed S --frames F` replays the run up to it) or when
+// a run long enough to reach every part of the game never reached one (never deployed, say), 2 on a bad
+// command line.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
