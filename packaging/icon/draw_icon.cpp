@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kHiddenWindowSize = 256;  // pixels; never shown: the drawing goes to an offscreen target
 constexpr int kRenderSize = 1024;  // pixels; every icon size is a reduction of it, which smooths the edges
-// Pixels, the usual sizes of an icon theme. The one list of them: regenerate.sh packs the PNGs written here into
-// the Windows .ico, and cmake/install.cmake installs the PNGs it finds.
+// Pixels, the usual sizes of an icon theme. The one list of them: regenerate.sh packs the PNGs written here
+// into the Windows .ico, and cmake/install.cmake installs the PNGs it finds.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 constexpr Color kTileColor = {10, 14, 22, 255};    // the lobby's backdrop

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr Vector2 kOnCloseButton = {1250.0f, 30.0f};  // pixels, inside the close button of a 1280-wide window
-constexpr Vector2 kMouseMove = {-120.0f, -80.0f};      // pixels: would turn left and look up
+constexpr Vector2 kMouseMove = {-120.0f, -80.0f};     // pixels: would turn left and look up
 
 class CapturedCursor : public GameTest {
 protected:
