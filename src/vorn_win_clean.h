@@ -14,6 +14,9 @@ inline constexpr int kWindowWidth = 1280;  // pixels at start
 inline constexpr int kWindowHeight = 720;  // pixels at start
 inline constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
 
+// The frames after the focus comes back to a match that take no mouse look and no fire.
+inline constexpr int kFocusSettleFrames = 3;
+
 // Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot be
 // opened; the platform's main says so in its own way.
 bool StartUp(GameState& state);

@@ -152,6 +152,9 @@ int GetScreenWidth(void) {
 int GetScreenHeight(void) {
     return Instance().screenHeight;
 }
+bool IsWindowFocused(void) {
+    return Instance().windowFocused;
+}
 bool IsWindowFullscreen(void) {
     return Instance().fullscreen;
 }
