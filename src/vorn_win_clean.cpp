@@ -26,6 +26,14 @@ constexpr int kMatchStartHp = 100;
 constexpr float kMatchLengthSeconds = 900.0f;
 constexpr Vector3 kMatchStartPosition = {0.0f, 0.0f, 6.0f};
 
+// In a browser the capture is the browser's pointer lock: its loss is reported as the cursor shown, and the
+// pointer never leaves the canvas while it holds.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kCaptureCanSlip = false;
+#else
+constexpr bool kCaptureCanSlip = true;
+#endif
+
 namespace {
 
 // Shift+F everywhere, Esc before the first deploy, O for the outfit studio.
@@ -62,12 +70,17 @@ bool WantsCapturedCursor(const GameState& state, bool studioShown) {
 // still holds its own. So the game lets the cursor go and captures it afresh itself, and drops the movement
 // of the first frames back. A browser has already let the capture go (raylib reports the cursor shown): the
 // page and the click that takes it back see to it, as for any other loss of the pointer lock.
+// A capture that did not take shows as the pointer off the window while the window has the focus; a restore
+// from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by the
+// frames, leaves it so too. It is taken again the same way.
 void FollowWindowFocus(GameState& state, bool studioShown) {
     const bool focused = IsWindowFocused();
     const bool cameBack = focused && !state.windowFocused;
     state.windowFocused = focused;
     if (state.focusSettleFramesLeft > 0) state.focusSettleFramesLeft--;
-    if (!cameBack || !WantsCapturedCursor(state, studioShown)) return;
+    const bool settled = state.focusSettleFramesLeft == 0;
+    const bool slipped = kCaptureCanSlip && focused && settled && IsCursorHidden() && !IsCursorOnScreen();
+    if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return;
     if (IsCursorHidden()) {
         EnableCursor();
         DisableCursor();

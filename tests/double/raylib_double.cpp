@@ -205,6 +205,9 @@ void DisableCursor(void) {
     Instance().cursorHidden = true;
     RecordEvent(WindowCall::DisableCursor);
 }
+bool IsCursorOnScreen(void) {
+    return Instance().cursorOnScreen;
+}
 bool IsCursorHidden(void) {
     return Instance().cursorHidden;
 }

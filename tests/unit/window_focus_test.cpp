@@ -93,6 +93,24 @@ TEST_F(WindowFocus, TheClickThatBringsTheWindowBackIsNoShotAndNoCloseClickUntilI
     EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 1);
 }
 
+TEST_F(WindowFocus, APointerThatGotOutOfTheWindowWithTheFocusOnItIsCapturedAfresh) {
+    // Over the window, as a capture that holds keeps it: nothing is taken again.
+    ASSERT_TRUE(RunFramesWithPointerJumps(kFocusSettleFrames + 1));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 0);
+    const float yaw = state.yaw;
+
+    // The capture did not take (the window manager held its own, or the window came back from the task bar).
+    raylib.cursorOnScreen = false;
+    ASSERT_TRUE(RunFrame(state));
+    EXPECT_EQ(raylib.CallsOf({WindowCall::EnableCursor, WindowCall::DisableCursor}),
+              (std::vector<WindowCall>{WindowCall::EnableCursor, WindowCall::DisableCursor}));
+    raylib.cursorOnScreen = true;  // moved to the window's middle by the capture
+    ASSERT_TRUE(RunFramesWithPointerJumps(kFocusSettleFrames - 1));
+    EXPECT_EQ(state.yaw, yaw) << "the jump of the pointer back to the middle";
+    ASSERT_TRUE(RunFramesWithPointerJumps(1));
+    EXPECT_NE(state.yaw, yaw);
+}
+
 TEST_F(WindowFocus, UnderTheStudioTheFocusBackLeavesTheCursorFree) {
     raylib.Press(KEY_O);
     ASSERT_TRUE(RunFrame(state));
