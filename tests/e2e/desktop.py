@@ -93,12 +93,12 @@ class DesktopSession(GameSession):
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["X"]), int(values["Y"])
 
-    def pointer_after_moving_to_other_window(self):
-        """Moves the pointer as a hand would onto the middle of the other window; returns where it ends up (held
-        inside the game's window while the game has the cursor captured)."""
+    def pointer_after_moving_to_other_window(self, settle_seconds=0.2):
+        """Moves the pointer as a hand would onto the middle of the other window; returns where it is
+        `settle_seconds` later (held inside the game's window while the game has the cursor captured)."""
         x, y, w, h = self.window_rect(self.other_window)
         self.xdotool("mousemove", x + w // 2, y + h // 2)
-        self.wait_frames(2)
+        time.sleep(settle_seconds)
         return self.pointer()
 
     # ---- what the player does ----
@@ -215,7 +215,8 @@ class AwayAndBack:
 
     def assert_pointer_confined(self, game, when):
         gx, gy, gw, gh = game.window_rect(game.window)
-        x, y = game.pointer_after_moving_to_other_window()
+        # Held at the window's edge, or brought back into it by the game within a few of its frames.
+        x, y = game.pointer_after_moving_to_other_window(SHOW_SECONDS)
         print("%s, %s: the pointer sent to the other window ended at %s, the game's window is %s"
               % (self.edition, when, (x, y), (gx, gy, gw, gh)))
         self.assertTrue(gx <= x < gx + gw and gy <= y < gy + gh,
