@@ -91,6 +91,9 @@ struct GameState {
     // Frames left, after the focus came back to a match, whose mouse movement is dropped: the pointer's jumps
     // on the way back (entering the window, the capture taken again) are no movement of the player's.
     int focusSettleFramesLeft = 0;
+    // The pointer was over the window in the last match frame: one that leaves it with the cursor captured
+    // shows a capture that did not take.
+    bool pointerOnWindow = true;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match

@@ -109,6 +109,13 @@ TEST_F(WindowFocus, APointerThatGotOutOfTheWindowWithTheFocusOnItIsCapturedAfres
     EXPECT_EQ(state.yaw, yaw) << "the jump of the pointer back to the middle";
     ASSERT_TRUE(RunFramesWithPointerJumps(1));
     EXPECT_NE(state.yaw, yaw);
+
+    // Once for each time the pointer leaves: a library that does not report it back over the window after the
+    // capture would otherwise have it taken again every few frames.
+    raylib.cursorOnScreen = false;
+    raylib.ClearRecords();
+    ASSERT_TRUE(RunFramesWithPointerJumps(2 * kFocusSettleFrames));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 1);
 }
 
 TEST_F(WindowFocus, UnderTheStudioTheFocusBackLeavesTheCursorFree) {
