@@ -91,9 +91,12 @@ struct GameState {
     // Frames left, after the focus came back to a match, whose mouse movement is dropped: the pointer's jumps
     // on the way back (entering the window, the capture taken again) are no movement of the player's.
     int focusSettleFramesLeft = 0;
-    // The pointer was over the window in the last match frame: one that leaves it with the cursor captured
-    // shows a capture that did not take.
-    bool pointerOnWindow = true;
+    // Tries left at taking the capture again while the pointer is off the window that has the focus (a
+    // capture that did not take); refilled whenever the pointer is seen over the window, and when the focus
+    // comes back.
+    int captureTriesLeft = 0;
+    // Frames to wait before the next of those tries, so that the window manager can let its own grab go.
+    int framesToNextCapture = 0;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match

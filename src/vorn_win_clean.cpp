@@ -70,23 +70,28 @@ bool WantsCapturedCursor(const GameState& state, bool studioShown) {
 // still holds its own. So the game lets the cursor go and captures it afresh itself, and drops the movement
 // of the first frames back. A browser has already let the capture go (raylib reports the cursor shown): the
 // page and the click that takes it back see to it, as for any other loss of the pointer lock.
-// A capture that did not take shows as the pointer leaving the window while the window has the focus; a
-// restore from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by
-// the frames, leaves it so too. It is taken again the same way, once for each time the pointer leaves.
+// A capture that did not take shows as the pointer off the window while the window has the focus; a restore
+// from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by the
+// frames, leaves it so too, and the window manager may still hold its own grab for a while. It is taken again
+// the same way, a few frames apart and at most kCaptureTries times; the tries come back once the pointer is
+// seen over the window again (a library that never reports it back is not captured again every few frames).
 void FollowWindowFocus(GameState& state, bool studioShown) {
     const bool focused = IsWindowFocused();
     const bool cameBack = focused && !state.windowFocused;
     state.windowFocused = focused;
     if (state.focusSettleFramesLeft > 0) state.focusSettleFramesLeft--;
+    if (state.framesToNextCapture > 0) state.framesToNextCapture--;
     const bool onWindow = IsCursorOnScreen();
-    const bool left = state.pointerOnWindow && !onWindow;
-    state.pointerOnWindow = onWindow;
-    const bool slipped = kCaptureCanSlip && focused && left && IsCursorHidden();
+    if (cameBack || onWindow) state.captureTriesLeft = kCaptureTries;
+    const bool slipped = kCaptureCanSlip && focused && !onWindow && IsCursorHidden() &&
+                         state.captureTriesLeft > 0 && state.framesToNextCapture == 0;
     if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return;
     if (IsCursorHidden()) {
         EnableCursor();
         DisableCursor();
     }
+    if (slipped) state.captureTriesLeft--;
+    state.framesToNextCapture = kCaptureTryGapFrames;
     state.focusSettleFramesLeft = kFocusSettleFrames;
 }
 
@@ -190,7 +195,8 @@ void StartMatch(GameState& state) {
     // The DEPLOY click came through the window: it has the focus.
     state.windowFocused = true;
     state.focusSettleFramesLeft = 0;
-    state.pointerOnWindow = true;
+    state.captureTriesLeft = kCaptureTries;
+    state.framesToNextCapture = 0;
     DisableCursor();
     state.everDeployed = true;
 }

@@ -110,12 +110,44 @@ TEST_F(WindowFocus, APointerThatGotOutOfTheWindowWithTheFocusOnItIsCapturedAfres
     ASSERT_TRUE(RunFramesWithPointerJumps(1));
     EXPECT_NE(state.yaw, yaw);
 
-    // Once for each time the pointer leaves: a library that does not report it back over the window after the
-    // capture would otherwise have it taken again every few frames.
+    // A few tries, some frames apart, and no more while the pointer is never reported back over the window:
+    // a library that does not report it would otherwise have it taken again every few frames, and mouse look
+    // would lose most of its movement.
     raylib.cursorOnScreen = false;
     raylib.ClearRecords();
-    ASSERT_TRUE(RunFramesWithPointerJumps(2 * kFocusSettleFrames));
+    ASSERT_TRUE(RunFramesWithPointerJumps(kCaptureTryGapFrames));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 1) << "one try in the gap between two";
+    ASSERT_TRUE(RunFramesWithPointerJumps(kCaptureTries * kCaptureTryGapFrames));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), kCaptureTries) << "every try spent, then none";
+    const float yawAfterTheTries = state.yaw;
+    ASSERT_TRUE(RunFramesWithPointerJumps(1));
+    EXPECT_NE(state.yaw, yawAfterTheTries) << "mouse look works once the tries are over";
+
+    // Seen over the window again, the tries come back for the next time the capture is lost.
+    raylib.cursorOnScreen = true;
+    ASSERT_TRUE(RunFrame(state));
+    raylib.cursorOnScreen = false;
+    raylib.ClearRecords();
+    ASSERT_TRUE(RunFramesWithPointerJumps(kCaptureTryGapFrames));
     EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 1);
+}
+
+TEST_F(WindowFocus, AWindowRestoredUnseenWithThePointerOffItIsCapturedAgainUntilThePointerIsHeld) {
+    // Minimised and restored inside one of raylib's event waits: no frame saw the focus go, and the first
+    // frame after finds the pointer off the window, while the window manager may still hold its own grab.
+    raylib.cursorOnScreen = false;
+    ASSERT_TRUE(RunFramesWithPointerJumps(1));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 1) << "taken again at once";
+    ASSERT_TRUE(RunFramesWithPointerJumps(kCaptureTryGapFrames - 1));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 1) << "not before the gap";
+    ASSERT_TRUE(RunFramesWithPointerJumps(1));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 2) << "the first try did not hold: once more";
+
+    // This one held: the pointer is over the window, and nothing is taken again.
+    raylib.cursorOnScreen = true;
+    raylib.ClearRecords();
+    ASSERT_TRUE(RunFramesWithPointerJumps(3 * kCaptureTryGapFrames));
+    EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 0);
 }
 
 TEST_F(WindowFocus, UnderTheStudioTheFocusBackLeavesTheCursorFree) {
