@@ -90,8 +90,14 @@ void FollowWindowFocus(GameState& state, bool studioShown) {
         EnableCursor();
         DisableCursor();
     }
-    if (slipped) state.captureTriesLeft--;
     state.framesToNextCapture = kCaptureTryGapFrames;
+    // A try again drops no frames: raylib puts its own cursor in the middle with the capture, so the try
+    // moves nothing, and a pointer that the library never reports back over the window would otherwise have
+    // every try take mouse look and the gun from the player for a while.
+    if (slipped) {
+        state.captureTriesLeft--;
+        return;
+    }
     state.focusSettleFramesLeft = kFocusSettleFrames;
 }
 

@@ -104,11 +104,9 @@ TEST_F(WindowFocus, APointerThatGotOutOfTheWindowWithTheFocusOnItIsCapturedAfres
     ASSERT_TRUE(RunFrame(state));
     EXPECT_EQ(raylib.CallsOf({WindowCall::EnableCursor, WindowCall::DisableCursor}),
               (std::vector<WindowCall>{WindowCall::EnableCursor, WindowCall::DisableCursor}));
-    raylib.cursorOnScreen = true;  // moved to the window's middle by the capture
-    ASSERT_TRUE(RunFramesWithPointerJumps(kFocusSettleFrames - 1));
-    EXPECT_EQ(state.yaw, yaw) << "the jump of the pointer back to the middle";
+    raylib.cursorOnScreen = true;  // moved to the window's middle by the capture, raylib's cursor with it
     ASSERT_TRUE(RunFramesWithPointerJumps(1));
-    EXPECT_NE(state.yaw, yaw);
+    EXPECT_NE(state.yaw, yaw) << "a capture taken again holds mouse look back for no frame";
 
     // A few tries, some frames apart, and no more while the pointer is never reported back over the window:
     // a library that does not report it would otherwise have it taken again every few frames, and mouse look
