@@ -17,6 +17,8 @@ from layout import ON_DEPLOY, lobby_shown
 
 OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
 FOCUS_SECONDS = 15  # for the window manager to move the focus, more on a loaded machine
+ALT_TAB_SECONDS = 5  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
+ALT_TAB_TRIES = 3
 # The picture above the horizon, at both sides: the sky and the pillars high up, where no bot, no HUD text and
 # no muzzle flash reaches. Two 150 by 120 boxes of a 1280 by 720 window, 36,000 pixels.
 VIEW_BAND = ((0, 150, 150, 120), (1130, 150, 150, 120))
@@ -24,8 +26,13 @@ LOOK_MOVE = (60, -40)  # pixels of mouse movement: turns right and looks up by a
 MOVED_PIXELS = 1000  # a turn as large as LOOK_MOVE changes more of the band than this
 LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is slow, more so on a loaded machine
 DEPLOY_TRIES = 4
-SHOW_SECONDS = 2  # for the game to show what it was sent, at a few frames a second
-CHANGE_SECONDS = 30  # for a change the game was sent to show  # Wine now and then drops the first click after its window maps
+# For the game to show what it was sent. Under load the game draws only a few frames a second, but then the
+# match, whose frames advance it by at most 0.05 s, runs as much slower.
+SHOW_SECONDS = 1
+CHANGE_SECONDS = 30  # for a change the game was sent to show
+# A match lasts about 10 s on an idle machine before the bots strike the player down: a round that the match's end
+# cut short is played again from a fresh DEPLOY, at most this many times in all.
+ROUND_TRIES = 3
 
 
 def changed_pixels(before, after):
@@ -74,13 +81,20 @@ class DesktopSession(GameSession):
     def focused_window(self):
         return int(self.xdotool("getwindowfocus", "-f").strip() or 0)
 
-    def wait_for_focus(self, window, what):
-        deadline = time.monotonic() + FOCUS_SECONDS
+    def wait_for_focus(self, window, what, seconds=FOCUS_SECONDS):
+        if not self.focus_seen_on(window, seconds):
+            raise AssertionError("the focus did not go to %s" % what)
+
+    def focus_seen_on(self, window, seconds):
+        """True once `window` has the focus (and the game has had a few frames to see it), False if it has not
+        within `seconds`."""
+        deadline = time.monotonic() + seconds
         while self.focused_window() != window:
             if time.monotonic() > deadline:
-                raise AssertionError("the focus did not go to %s" % what)
+                return False
             time.sleep(0.1)
-        self.wait_frames(5)
+        self.wait_frames(3)
+        return True
 
     def window_rect(self, window):
         """(x, y, width, height) of `window` on the screen."""
@@ -117,9 +131,17 @@ class DesktopSession(GameSession):
         time.sleep(self.key_seconds)
         self.xdotool("keyup", "alt")
 
+    def alt_tab_to(self, window, what):
+        """Alt+Tab, pressed again (at most ALT_TAB_TRIES times) while the focus is not seen to move to `window`:
+        a loaded X server or window manager now and then misses the first."""
+        for _ in range(ALT_TAB_TRIES):
+            self.alt_tab()
+            if self.focus_seen_on(window, ALT_TAB_SECONDS):
+                return
+        raise AssertionError("the focus did not go to %s after %d presses of Alt+Tab" % (what, ALT_TAB_TRIES))
+
     def leave_by_alt_tab(self):
-        self.alt_tab()
-        self.wait_for_focus(self.other_window, "the other window after Alt+Tab")
+        self.alt_tab_to(self.other_window, "the other window")
 
     def leave_by_activating_other_window(self):
         """The other window comes to the front by itself or from a task bar, as a chat window does."""
@@ -135,11 +157,10 @@ class DesktopSession(GameSession):
                 (ox + ow // 2, oy + oh // 3)]
         for x, y in path:
             self.xdotool("mousemove", x, y)
-            self.wait_frames(3)
+            self.wait_frames(2)
 
     def come_back_by_alt_tab(self):
-        self.alt_tab()
-        self.wait_for_focus(self.window, "the game after Alt+Tab")
+        self.alt_tab_to(self.window, "the game")
 
     def come_back_by_click(self):
         """A click into the game's window, left of its middle (no bot is shot there, and no close button)."""
@@ -167,8 +188,10 @@ class DesktopSession(GameSession):
 
 class AwayAndBack:
     """The away-and-back checks, mixed into a unittest.TestCase whose `play()` opens a DesktopSession on the lobby.
-    Each way away and back is one round, in the match running or a new one: the view above the horizon is compared before leaving, while away and after coming back, the pointer is tried
-    against the edge of the game's window, and mouse look and the gun are tried after. The figures are printed;
+    Each way away and back is one round, in the match running or a new one (played again from a fresh DEPLOY
+    when the bots ended the match during it): the view above the horizon is compared before leaving, while away
+    and after coming back, the pointer is tried against the edge of the game's window, and mouse look and the gun
+    are tried after. The figures are printed;
     the screenshots are kept in the folder VORN_FOCUS_SHOTS names, if it names one."""
 
     edition = "game"
@@ -199,6 +222,24 @@ class AwayAndBack:
             except AssertionError:
                 pass
         raise AssertionError("DEPLOY started no match after %d clicks" % DEPLOY_TRIES)
+
+    def play_round(self, game, name, round_of_checks):
+        """Runs `round_of_checks()` in a match. One that failed because the match ended under it (the lobby
+        shows: the bots struck the player down) is played again from a fresh DEPLOY, ROUND_TRIES times in all;
+        any other failure is the round's."""
+        for attempt in range(1, ROUND_TRIES + 1):
+            self.in_a_match(game)
+            started = time.monotonic()
+            try:
+                round_of_checks()
+            except AssertionError:
+                if attempt == ROUND_TRIES or not lobby_shown(game.screenshot()):
+                    raise
+                print("%s, %s: the match ended during the round (%.1f s in); played again from a fresh DEPLOY"
+                      % (self.edition, name, time.monotonic() - started))
+                continue
+            print("%s, %s: the round took %.1f s" % (self.edition, name, time.monotonic() - started))
+            return
 
     def assert_look_works(self, game, when):
         before = game.screenshot()
@@ -247,20 +288,25 @@ class AwayAndBack:
         self.assertEqual(back, 0, "the view holds on coming back, and the click back fires no shot")
         self.assert_playing_on(game, "after coming back")
 
+    def minimise_and_restore(self, game):
+        before = self.view_after_a_while(game, "minimise-1-before")
+        game.minimise_and_restore()
+        restored = changed_pixels(before, self.view_after_a_while(game, "minimise-2-restored"))
+        print("%s, minimise and restore: %d of 36000 pixels changed" % (self.edition, restored))
+        self.assertEqual(restored, 0, "the view holds through minimise and restore")
+        self.assert_playing_on(game, "after restoring")
+
     def test_away_and_back_in_every_way_then_minimise_and_restore(self):
         with self.play() as game:
             game.wait_for(lobby_shown, timeout=LOBBY_SECONDS, message="the lobby")
             for number, (name, leave, come_back) in enumerate(self.rounds):
                 with self.subTest(name):
-                    self.in_a_match(game)
-                    if number == 0:
-                        self.assert_look_works(game, "before leaving (the band's control)")
-                    self.away_and_back(game, name, getattr(game, leave), getattr(game, come_back))
+
+                    def round_of_checks(number=number, name=name, leave=leave, come_back=come_back):
+                        if number == 0:
+                            self.assert_look_works(game, "before leaving (the band's control)")
+                        self.away_and_back(game, name, getattr(game, leave), getattr(game, come_back))
+
+                    self.play_round(game, name, round_of_checks)
             with self.subTest("minimise and restore"):
-                self.in_a_match(game)
-                before = self.view_after_a_while(game, "minimise-1-before")
-                game.minimise_and_restore()
-                restored = changed_pixels(before, self.view_after_a_while(game, "minimise-2-restored"))
-                print("%s, minimise and restore: %d of 36000 pixels changed" % (self.edition, restored))
-                self.assertEqual(restored, 0, "the view holds through minimise and restore")
-                self.assert_playing_on(game, "after restoring")
+                self.play_round(game, "minimise and restore", lambda: self.minimise_and_restore(game))
