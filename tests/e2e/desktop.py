@@ -157,7 +157,7 @@ class DesktopSession(GameSession):
                 (ox + ow // 2, oy + oh // 3)]
         for x, y in path:
             self.xdotool("mousemove", x, y)
-            self.wait_frames(2)
+            self.wait_frames(1)  # the game gets every crossing as an event, however few frames it draws
 
     def come_back_by_alt_tab(self):
         self.alt_tab_to(self.window, "the game")
@@ -244,8 +244,9 @@ class AwayAndBack:
     def assert_look_works(self, game, when):
         before = game.screenshot()
         game.move_mouse_by(*LOOK_MOVE, steps=4)
-        turned = game.wait_for(lambda image: changed_pixels(before, image) > MOVED_PIXELS, timeout=CHANGE_SECONDS,
-                               message="mouse look turning the view %s" % when)
+        turned = game.wait_for(lambda image: lobby_shown(image) or changed_pixels(before, image) > MOVED_PIXELS,
+                               timeout=CHANGE_SECONDS, message="mouse look turning the view %s" % when)
+        self.assertFalse(lobby_shown(turned), "the match ended before mouse look was seen %s" % when)
         print("%s, %s: mouse look changed %d of 36000 pixels" % (self.edition, when, changed_pixels(before, turned)))
 
     def view_after_a_while(self, game, name):
@@ -268,8 +269,9 @@ class AwayAndBack:
         self.assert_look_works(game, when)
         shot_from = game.screenshot()
         game.fire()
-        game.wait_for(lambda image: changed_pixels(shot_from, image) > 0, timeout=CHANGE_SECONDS,
-                      message="a click %s firing: its recoil lifts the view" % when)
+        fired = game.wait_for(lambda image: lobby_shown(image) or changed_pixels(shot_from, image) > 0,
+                              timeout=CHANGE_SECONDS, message="a click %s firing: its recoil lifts the view" % when)
+        self.assertFalse(lobby_shown(fired), "the match ended before the click was seen firing %s" % when)
 
     def away_and_back(self, game, name, leave, come_back):
         before = self.view_after_a_while(game, name + "-1-before")
