@@ -17,7 +17,7 @@ from layout import ON_DEPLOY, lobby_shown
 
 OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
 FOCUS_SECONDS = 15  # for the window manager to move the focus, more on a loaded machine
-ALT_TAB_SECONDS = 5  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
+ALT_TAB_SECONDS = 2  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
 ALT_TAB_TRIES = 3
 # The picture above the horizon, at both sides: the sky and the pillars high up, where no bot, no HUD text and
 # no muzzle flash reaches. Two 150 by 120 boxes of a 1280 by 720 window, 36,000 pixels.
@@ -26,13 +26,13 @@ LOOK_MOVE = (60, -40)  # pixels of mouse movement: turns right and looks up by a
 MOVED_PIXELS = 1000  # a turn as large as LOOK_MOVE changes more of the band than this
 LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is slow, more so on a loaded machine
 DEPLOY_TRIES = 4
-# For the game to show what it was sent. Under load the game draws only a few frames a second, but then the
-# match, whose frames advance it by at most 0.05 s, runs as much slower.
-SHOW_SECONDS = 1
+# For the game to show what it was sent: 10 frames of an idle machine's software rendering. Under load the game
+# draws fewer, but every pointer crossing reaches it as an event, and the screenshot is of a frame drawn after it.
+SHOW_SECONDS = 0.5
 CHANGE_SECONDS = 30  # for a change the game was sent to show
 # A match lasts about 10 s on an idle machine before the bots strike the player down: a round that the match's end
 # cut short is played again from a fresh DEPLOY, at most this many times in all.
-ROUND_TRIES = 3
+ROUND_TRIES = 4
 
 
 def changed_pixels(before, after):
@@ -134,9 +134,11 @@ class DesktopSession(GameSession):
     def alt_tab_to(self, window, what):
         """Alt+Tab, pressed again (at most ALT_TAB_TRIES times) while the focus is not seen to move to `window`:
         a loaded X server or window manager now and then misses the first."""
-        for _ in range(ALT_TAB_TRIES):
+        for presses in range(1, ALT_TAB_TRIES + 1):
             self.alt_tab()
             if self.focus_seen_on(window, ALT_TAB_SECONDS):
+                if presses > 1:
+                    print("Alt+Tab to %s: the focus moved on press %d" % (what, presses))
                 return
         raise AssertionError("the focus did not go to %s after %d presses of Alt+Tab" % (what, ALT_TAB_TRIES))
 
