@@ -303,14 +303,12 @@ class AwayAndBack:
     def test_away_and_back_in_every_way_then_minimise_and_restore(self):
         with self.play() as game:
             game.wait_for(lobby_shown, timeout=LOBBY_SECONDS, message="the lobby")
-            for number, (name, leave, come_back) in enumerate(self.rounds):
+            # The band's control, in a round of its own, so that each away-and-back round stays short.
+            self.play_round(game, "mouse look before leaving",
+                            lambda: self.assert_look_works(game, "before leaving (the band's control)"))
+            for name, leave, come_back in self.rounds:
                 with self.subTest(name):
-
-                    def round_of_checks(number=number, name=name, leave=leave, come_back=come_back):
-                        if number == 0:
-                            self.assert_look_works(game, "before leaving (the band's control)")
-                        self.away_and_back(game, name, getattr(game, leave), getattr(game, come_back))
-
-                    self.play_round(game, name, round_of_checks)
+                    self.play_round(game, name, lambda name=name, leave=leave, come_back=come_back: self.away_and_back(
+                        game, name, getattr(game, leave), getattr(game, come_back)))
             with self.subTest("minimise and restore"):
                 self.play_round(game, "minimise and restore", lambda: self.minimise_and_restore(game))
