@@ -33,6 +33,7 @@ CHANGE_SECONDS = 30  # for a change the game was sent to show
 # A match lasts about 10 s on an idle machine before the bots strike the player down: a round that the match's end
 # cut short is played again from a fresh DEPLOY, at most this many times in all.
 ROUND_TRIES = 4
+MATCH_END_SECONDS = 120  # for the bots to end a match, a slower one on a loaded machine
 
 
 def changed_pixels(before, after):
@@ -190,8 +191,8 @@ class DesktopSession(GameSession):
 
 class AwayAndBack:
     """The away-and-back checks, mixed into a unittest.TestCase whose `play()` opens a DesktopSession on the lobby.
-    Each way away and back is one round, in the match running or a new one (played again from a fresh DEPLOY
-    when the bots ended the match during it): the view above the horizon is compared before leaving, while away
+    Each way away and back is one round, in a fresh match (played again from a fresh DEPLOY when the bots ended
+    the match during it): the view above the horizon is compared before leaving, while away
     and after coming back, the pointer is tried against the edge of the game's window, and mouse look and the gun
     are tried after. The figures are printed;
     the screenshots are kept in the folder VORN_FOCUS_SHOTS names, if it names one."""
@@ -210,11 +211,10 @@ class AwayAndBack:
         return game.screenshot(save_as=path)
 
     def in_a_match(self, game):
-        """Deploys from the lobby, the DEPLOY click again until the match shows; a match still running (the bots
-        have not struck the player down yet: under software rendering a match runs slower than the clock) is
-        played on."""
+        """A fresh match, its bots still far off: a match still running is played out first (the bots strike the
+        player down in about 10 s of match time), then DEPLOY is clicked again until the match shows."""
         if not lobby_shown(game.screenshot()):
-            return
+            game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the match before the round")
         for _ in range(DEPLOY_TRIES):
             game.click_in_game(*ON_DEPLOY)
             try:
