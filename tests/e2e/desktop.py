@@ -249,6 +249,9 @@ class AwayAndBack:
         turned = game.wait_for(lambda image: lobby_shown(image) or changed_pixels(before, image) > MOVED_PIXELS,
                                timeout=CHANGE_SECONDS, message="mouse look turning the view %s" % when)
         self.assertFalse(lobby_shown(turned), "the match ended before mouse look was seen %s" % when)
+        # Looked back down: the view's pitch carries over from match to match, and a view that kept looking up
+        # would reach the top of its range, where the gun's recoil can no longer lift it.
+        game.move_mouse_by(-LOOK_MOVE[0], -LOOK_MOVE[1], steps=4)
         print("%s, %s: mouse look changed %d of 36000 pixels" % (self.edition, when, changed_pixels(before, turned)))
 
     def view_after_a_while(self, game, name):
