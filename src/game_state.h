@@ -83,9 +83,20 @@ struct GameState {
     bool inLobby = true;        // the lobby is shown instead of the match
     bool studioOpen = false;    // the outfit studio overlay is open
     bool everDeployed = false;  // a match was started in this run; never cleared
-    // In a browser, which drops the cursor's capture by itself: the left button went down in a match to take
-    // the capture back and is still down. Never set on the desktop, where a captured cursor stays captured.
+    // The left button went down in a match to take the cursor's capture back and is still down: in a browser,
+    // which drops the capture by itself, or as the click that brought the window back from another one.
     bool recaptureClickHeld = false;
+    // The window had the focus in the last match frame; false while the player is in another window.
+    bool windowFocused = true;
+    // Frames left, after the focus came back to a match, whose mouse movement is dropped: the pointer's jumps
+    // on the way back (entering the window, the capture taken again) are no movement of the player's.
+    int focusSettleFramesLeft = 0;
+    // Tries left at taking the capture again while the pointer is off the window that has the focus (a
+    // capture that did not take); refilled whenever the pointer is seen over the window, and when the focus
+    // comes back.
+    int captureTriesLeft = 0;
+    // Frames to wait before the next of those tries, so that the window manager can let its own grab go.
+    int framesToNextCapture = 0;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match

@@ -26,6 +26,14 @@ constexpr int kMatchStartHp = 100;
 constexpr float kMatchLengthSeconds = 900.0f;
 constexpr Vector3 kMatchStartPosition = {0.0f, 0.0f, 6.0f};
 
+// In a browser the capture is the browser's pointer lock: its loss is reported as the cursor shown, and the
+// pointer never leaves the canvas while it holds.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kCaptureCanSlip = false;
+#else
+constexpr bool kCaptureCanSlip = true;
+#endif
+
 namespace {
 
 // Shift+F everywhere, Esc before the first deploy, O for the outfit studio.
@@ -49,10 +57,48 @@ void HandleShellKeys(GameState& state) {
 
 // A match with the studio closed wants the cursor captured. In a browser the capture is the browser's pointer
 // lock, which the browser drops by itself (Esc, another tab, a notification); raylib then reports the cursor
-// as shown, and the free cursor would turn the view on its way back to the canvas. On the desktop a captured
-// cursor is always hidden, so nothing below ever applies there.
+// as shown, and the free cursor would turn the view on its way back to the canvas. On the desktop the
+// windowing library lets the pointer go while another window has the focus, and raylib goes on reporting the
+// cursor as hidden: there the focus tells.
 bool WantsCapturedCursor(const GameState& state, bool studioShown) {
     return !state.inLobby && !studioShown;
+}
+
+// The player went to another window and came back. Away, the pointer wanders over the game's window, and
+// the windowing library reports where it enters even while the cursor is captured; on the way back it moves
+// the pointer to the window's middle and takes the capture again, which can fail while the window manager
+// still holds its own. So the game lets the cursor go and captures it afresh itself, and drops the movement
+// of the first frames back. A browser has already let the capture go (raylib reports the cursor shown): the
+// page and the click that takes it back see to it, as for any other loss of the pointer lock.
+// A capture that did not take shows as the pointer off the window while the window has the focus; a restore
+// from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by the
+// frames, leaves it so too, and the window manager may still hold its own grab for a while. It is taken again
+// the same way, a few frames apart and at most kCaptureTries times; the tries come back once the pointer is
+// seen over the window again (a library that never reports it back is not captured again every few frames).
+void FollowWindowFocus(GameState& state, bool studioShown) {
+    const bool focused = IsWindowFocused();
+    const bool cameBack = focused && !state.windowFocused;
+    state.windowFocused = focused;
+    if (state.focusSettleFramesLeft > 0) state.focusSettleFramesLeft--;
+    if (state.framesToNextCapture > 0) state.framesToNextCapture--;
+    const bool onWindow = IsCursorOnScreen();
+    if (cameBack || onWindow) state.captureTriesLeft = kCaptureTries;
+    const bool slipped = kCaptureCanSlip && focused && !onWindow && IsCursorHidden() &&
+                         state.captureTriesLeft > 0 && state.framesToNextCapture == 0;
+    if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return;
+    if (IsCursorHidden()) {
+        EnableCursor();
+        DisableCursor();
+    }
+    state.framesToNextCapture = kCaptureTryGapFrames;
+    // A try again drops no frames: raylib puts its own cursor in the middle with the capture, so the try
+    // moves nothing, and a pointer that the library never reports back over the window would otherwise have
+    // every try take mouse look and the gun from the player for a while.
+    if (slipped) {
+        state.captureTriesLeft--;
+        return;
+    }
+    state.focusSettleFramesLeft = kFocusSettleFrames;
 }
 
 // The click that takes the capture back asks for it again (the browser grants it on the release, a gesture of
@@ -66,13 +112,19 @@ void FollowRecaptureClick(GameState& state, bool studioShown) {
         state.recaptureClickHeld = true;
         DisableCursor();
     }
+    // The click that brought the window back (it reaches the game with the focus or a frame after it), or a
+    // button held from before the player left, is taken the same way.
+    const bool settling = !state.windowFocused || state.focusSettleFramesLeft > 0;
+    if (settling && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) state.recaptureClickHeld = true;
     if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) state.recaptureClickHeld = false;
 }
 
-// True while the match wants the cursor captured and does not have it, or the click that takes it back is
-// still down: mouse look, firing and the close button then wait, as under the studio.
+// True while the match wants the cursor captured and does not have it (the window without the focus, or the
+// cursor shown), in the first frames after the focus came back, or while the click that takes the capture
+// back is still down: mouse look, firing and the close button then wait, as under the studio.
 bool CaptureHeldBack(const GameState& state, bool studioShown) {
-    return WantsCapturedCursor(state, studioShown) && (!IsCursorHidden() || state.recaptureClickHeld);
+    const bool captured = IsCursorHidden() && state.windowFocused && state.focusSettleFramesLeft == 0;
+    return WantsCapturedCursor(state, studioShown) && (!captured || state.recaptureClickHeld);
 }
 
 // Draws the close button last, over everything; true when it was clicked and `clicksHeld` is false.
@@ -113,8 +165,10 @@ bool UpdateMatch(GameState& state, float dt) {
         EnableCursor();
     }
     const bool studioShown = state.studioOpen;
+    FollowWindowFocus(state, studioShown);
     FollowRecaptureClick(state, studioShown);
-    // A cursor the browser holds back pauses mouse look and firing as the studio does.
+    // A cursor not captured, by the browser or in another window, pauses mouse look and firing as the studio
+    // does.
     const bool lookAndFirePaused = studioShown || CaptureHeldBack(state, studioShown);
 
     UpdatePlayer(state, dt, lookAndFirePaused);
@@ -144,6 +198,11 @@ void StartMatch(GameState& state) {
     state.enemies.clear();
     state.coverBlocks.clear();
     SpawnEnemies(state);
+    // The DEPLOY click came through the window: it has the focus.
+    state.windowFocused = true;
+    state.focusSettleFramesLeft = 0;
+    state.captureTriesLeft = kCaptureTries;
+    state.framesToNextCapture = 0;
     DisableCursor();
     state.everDeployed = true;
 }

@@ -7,15 +7,21 @@
 struct GameState;
 
 // The game's window: its flags, its size at start and its title. The benchmark's bare window opens with the
-// same, for a fair comparison; CMake reads the title from here for the web page's title and the desktop entry's
-// window class (raylib's windowing library names the X11 window class after the title).
+// same, for a fair comparison; CMake reads the title from here for the web page's title and the desktop
+// entry's window class (raylib's windowing library names the X11 window class after the title).
 inline constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
 inline constexpr int kWindowWidth = 1280;  // pixels at start
 inline constexpr int kWindowHeight = 720;  // pixels at start
 inline constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
 
-// Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot be
-// opened; the platform's main says so in its own way.
+// The frames after the focus comes back to a match that take no mouse look and no fire.
+inline constexpr int kFocusSettleFrames = 3;
+// A capture that did not take is taken again at most this many times, this many frames apart.
+inline constexpr int kCaptureTries = 5;
+inline constexpr int kCaptureTryGapFrames = 10;
+
+// Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot
+// be opened; the platform's main says so in its own way.
 bool StartUp(GameState& state);
 
 // Makes the shot and the hit sound into `state`; part of StartUp.

@@ -152,6 +152,9 @@ int GetScreenWidth(void) {
 int GetScreenHeight(void) {
     return Instance().screenHeight;
 }
+bool IsWindowFocused(void) {
+    return Instance().windowFocused;
+}
 bool IsWindowFullscreen(void) {
     return Instance().fullscreen;
 }
@@ -201,6 +204,9 @@ void EnableCursor(void) {
 void DisableCursor(void) {
     Instance().cursorHidden = true;
     RecordEvent(WindowCall::DisableCursor);
+}
+bool IsCursorOnScreen(void) {
+    return Instance().cursorOnScreen;
 }
 bool IsCursorHidden(void) {
     return Instance().cursorHidden;
