@@ -75,10 +75,10 @@ struct RaylibDouble {
     int screenHeight = 720;
     bool fullscreen = false;
     bool cursorHidden = false;
-    bool windowFocused = true;  // false while the player is in another window
+    bool windowFocused = true;   // false while the player is in another window
     bool cursorOnScreen = true;  // false while the pointer is outside the window
-    int randomValue = 0;      // what GetRandomValue returns, clamped to its range
-    bool randomSweep = true;  // when true, GetRandomValue walks through its range instead
+    int randomValue = 0;         // what GetRandomValue returns, clamped to its range
+    bool randomSweep = true;     // when true, GetRandomValue walks through its range instead
 
     // What start-up asked of the window: its flags, title and exit key (raylib's default exit key is Esc).
     unsigned int configFlags = 0;
