@@ -97,6 +97,9 @@ struct GameState {
     int captureTriesLeft = 0;
     // Frames to wait before the next of those tries, so that the window manager can let its own grab go.
     int framesToNextCapture = 0;
+    // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
+    // cursor shown, and the pointer never leaves the canvas while it holds, so no capture is taken again.
+    bool captureIsPointerLock = false;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match

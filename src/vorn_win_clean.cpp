@@ -26,14 +26,6 @@ constexpr int kMatchStartHp = 100;
 constexpr float kMatchLengthSeconds = 900.0f;
 constexpr Vector3 kMatchStartPosition = {0.0f, 0.0f, 6.0f};
 
-// In a browser the capture is the browser's pointer lock: its loss is reported as the cursor shown, and the
-// pointer never leaves the canvas while it holds.
-#if defined(__EMSCRIPTEN__)
-constexpr bool kCaptureCanSlip = false;
-#else
-constexpr bool kCaptureCanSlip = true;
-#endif
-
 namespace {
 
 // Shift+F everywhere, Esc before the first deploy, O for the outfit studio.
@@ -83,7 +75,7 @@ void FollowWindowFocus(GameState& state, bool studioShown) {
     if (state.framesToNextCapture > 0) state.framesToNextCapture--;
     const bool onWindow = IsCursorOnScreen();
     if (cameBack || onWindow) state.captureTriesLeft = kCaptureTries;
-    const bool slipped = kCaptureCanSlip && focused && !onWindow && IsCursorHidden() &&
+    const bool slipped = !state.captureIsPointerLock && focused && !onWindow && IsCursorHidden() &&
                          state.captureTriesLeft > 0 && state.framesToNextCapture == 0;
     if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return;
     if (IsCursorHidden()) {
