@@ -185,6 +185,26 @@ def in_match(image):
     return sky_shown(image) and crosshair_shown(image)
 
 
+MATCH_TRIES = 3  # fresh pages for a check that the bots' end of the match came before
+
+
+class MatchEnded(AssertionError):
+    """The match was over (the bots struck the player down) before a check that needs it could be made."""
+
+
+def played_again_if_the_match_ended(check):
+    """Runs `check()`, which opens its own page, again in a fresh page when it ended in MatchEnded, MATCH_TRIES
+    times in all: a browser that draws fast lets the bots reach the player within seconds of DEPLOY. A fault
+    that ends the match itself fails every try."""
+    for attempt in range(1, MATCH_TRIES + 1):
+        try:
+            return check()
+        except MatchEnded as ended:
+            if attempt == MATCH_TRIES:
+                raise
+            print("test_web: %s; played again in a fresh page" % ended, file=sys.stderr)
+
+
 def close_button_at(image, width):
     return near(image.pixel(*close_button_point(width)), CLOSE_RED, 3)
 
@@ -360,7 +380,7 @@ class WebEditionChecks:
     # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
     # strike it down a few seconds later, which would end the match and take the lock and the shots with it.
 
-    def test_a_match_locks_the_pointer_places_a_block_is_heard_and_the_close_button_ends_the_page(self):
+    def test_a_match_locks_the_pointer_places_a_block_and_is_heard(self):
         with self.page(sound=True) as game:
             game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             game.start_listening()
@@ -383,13 +403,21 @@ class WebEditionChecks:
                 time.sleep(1.5)
             self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
 
+    def test_o_frees_the_cursor_over_the_studio_and_the_close_button_ends_the_page(self):
+        played_again_if_the_match_ended(self.studio_over_the_match_and_closed)
+
+    def studio_over_the_match_and_closed(self):
+        # In a match of its own, opened at once: a fast browser lets the bots end a match within seconds.
+        with self.page(sound=True) as game:
+            self.deploy(game)
             # O frees the cursor over the studio, without the page's line; then the close button ends the game,
             # and the page says so. The match must still be on: over the lobby, which wants no lock, the line's
             # check would take the lobby's blue text on the backdrop for the line.
             game.key("o")
             studio = game.wait_for(lambda img: near(img.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 12), timeout=10,
                                    message="the studio")
-            self.assertTrue(sky_shown(studio), "the match still on under the studio")
+            if not sky_shown(studio):
+                raise MatchEnded("the match was over under the studio")
             self.assertFalse(recapture_line_shown(studio), "no line over the studio")
             # From elsewhere: the game learns where the free cursor is from its moves.
             game.move_mouse(WIDTH // 2, HEIGHT // 2)
@@ -401,6 +429,9 @@ class WebEditionChecks:
             self.assertEqual(ended.count(VERDANT_SKY, SKY_BAND, tolerance=3), 0)
 
     def lock_dropped_and_taken_back(self, server, name):
+        played_again_if_the_match_ended(lambda: self.lock_dropped_and_taken_back_once(server, name))
+
+    def lock_dropped_and_taken_back_once(self, server, name):
         with self.page(sound=True, server=server) as game:
             self.deploy(game)
             self.look(game, -LOOK_PIXELS)
@@ -421,8 +452,11 @@ class WebEditionChecks:
             back = game.wait_for(lambda img: not recapture_line_shown(img), timeout=CHANGE_SECONDS,
                                  message="the lock taken back by a click")
             self.assertLess(rms(game.stop_listening()), SILENCE_RMS, "no shot from the click that locks")
-            self.assertTrue(in_match(back), "still in the match")
+            if not in_match(back):
+                raise MatchEnded("the match was over when the click took the lock back")
             # The captured mouse turns the view again.
+            if not in_match(game.screenshot()):
+                raise MatchEnded("the match was over before the view could be turned again")
             self.look(game, LOOK_PIXELS)
 
     def test_a_lock_the_browser_dropped_holds_the_view_and_is_taken_back_by_a_click_that_fires_no_shot_nor_quits(
