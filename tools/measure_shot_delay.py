@@ -40,10 +40,10 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 sys.path.insert(0, os.path.join(HERE, "web"))
 
 from browsers import BROWSERS  # noqa: E402
-from harness import SAMPLE_RATE, GameSession, SoundServer, near  # noqa: E402
-from layout import BLUE, ON_BACKDROP, ON_DEPLOY, ON_MAP, VERDANT_SKY, lobby_shown  # noqa: E402
+from harness import SAMPLE_RATE, GameSession, SoundServer  # noqa: E402
+from layout import ON_BACKDROP, ON_DEPLOY, ON_MAP, VERDANT_SKY, lobby_shown  # noqa: E402
 from serve import PageServer  # noqa: E402
-from test_web import MAP_LABEL, PAGE_SECONDS, PageSession, recapture_line_shown  # noqa: E402
+from test_web import MAP_LABEL, PAGE_SECONDS, PageSession, in_match, recapture_line_shown  # noqa: E402
 
 PRESS_SECONDS = 0.5  # held longer than the slowest frame here, so that the game sees the press
 PLAY_GAP_SECONDS = 2.0  # from one shot's button coming up to the next one's going down, after play
@@ -116,12 +116,10 @@ def sky_seen(image):
     return sum(image.count(VERDANT_SKY, strip, tolerance=3) for strip in SKY_STRIPS)
 
 
-def in_match(image):
+def in_match_locked(image):
     """In a match, with the cursor captured: a browser that has not given the pointer lock (the page's "Click to
     return to the match") takes the next click only to ask for it again, never as a shot."""
-    sky = image.count(VERDANT_SKY, (0, 0, image.width, 40), tolerance=3) > image.width * 40 // 2
-    return (sky and near(image.pixel(image.width // 2, image.height // 2), BLUE, 8)
-            and not recapture_line_shown(image))
+    return in_match(image) and not recapture_line_shown(image)
 
 
 def click_until(game, point, condition, message, tries=5):
@@ -137,7 +135,7 @@ def click_until(game, point, condition, message, tries=5):
 
 def deploy(game):
     game.wait_for(lambda img: lobby_shown(img), timeout=PAGE_SECONDS, message="the lobby")
-    click_until(game, ON_DEPLOY, in_match, "the match")
+    click_until(game, ON_DEPLOY, in_match_locked, "the match")
 
 
 def measure(game, shots, silent_shots, silence):
@@ -157,8 +155,9 @@ def measure(game, shots, silent_shots, silence):
             while taken < count:
                 screen = game.screenshot()
                 if recapture_line_shown(screen):
-                    click_until(game, (screen.width // 2, screen.height // 2), in_match, "the pointer lock again")
-                elif not in_match(screen):
+                    middle = (screen.width // 2, screen.height // 2)
+                    click_until(game, middle, in_match_locked, "the pointer lock again")
+                elif not in_match_locked(screen):
                     deploy(game)
                     if kind == "after play":
                         # The first shot after a deploy follows silence: it starts the sound again, untimed.
@@ -169,12 +168,12 @@ def measure(game, shots, silent_shots, silence):
                 if wait > 0:
                     time.sleep(wait)
                 before = game.screenshot()
-                if not in_match(before):
+                if not in_match_locked(before):
                     continue
                 pressed = shoot(game)
                 last_sound = time.monotonic()
                 after = game.screenshot()
-                if in_match(after):  # else the bots ended the match: the press may have missed it
+                if in_match_locked(after):  # else the bots ended the match: the press may have missed it
                     # A shot's recoil tilts the view up for good: more sky shows. A press that tilted nothing
                     # and was not heard was not seen by the game (too short for a frame on a loaded machine).
                     presses.append((kind if sky_seen(after) > sky_seen(before) else kind + "?", pressed))

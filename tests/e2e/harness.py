@@ -131,6 +131,11 @@ class Image:
         return b"".join(self.pixels[((y * self.width) + x0) * 3:((y * self.width) + x0 + w) * 3]
                         for y in range(y0, y0 + h))
 
+    def changed_pixels(self, other, box):
+        """How many pixels of `box` differ between this screenshot and `other`."""
+        a, b = self.region(box), other.region(box)
+        return sum(a[i:i + 3] != b[i:i + 3] for i in range(0, len(a), 3))
+
     def save(self, path):
         with open(path, "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (self.width, self.height))

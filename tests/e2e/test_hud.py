@@ -27,9 +27,8 @@ def walk_hidden_cursor(game, dx, dy):
 
 def share_changed(before, after, box):
     """The share of `box`'s pixels that differ between two screenshots."""
-    a, b = before.region(box), after.region(box)
-    changed = sum(a[i:i + 3] != b[i:i + 3] for i in range(0, len(a), 3))
-    return changed / (len(a) // 3)
+    _, _, w, h = box
+    return before.changed_pixels(after, box) / (w * h)
 
 
 def deploy(game):

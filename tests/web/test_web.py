@@ -99,13 +99,6 @@ WALK_SECONDS = 0.5
 WALK_HOLD_SECONDS = 4.0
 
 
-def changed_pixels(before, after, box):
-    """How many pixels of `box` differ between two screenshots."""
-    x0, y0, w, h = box
-    a, b = before.region(box), after.region(box)
-    return sum(1 for i in range(0, w * h * 3, 3) if a[i:i + 3] != b[i:i + 3])
-
-
 INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
 
 
@@ -477,7 +470,7 @@ class WebEditionChecks:
             deadline = time.monotonic() + WALK_HOLD_SECONDS
             while True:
                 after = game.screenshot()
-                changed = changed_pixels(before, after, VIEW_ABOVE_HORIZON)
+                changed = before.changed_pixels(after, VIEW_ABOVE_HORIZON)
                 if changed > WALK_CHANGE or time.monotonic() > deadline:
                     return changed, after
 
