@@ -12,10 +12,12 @@ VORN_LINUX_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++ pkg-config
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libgl-dev)
 # What the tests run (scripts/setup --tests): GoogleTest, Python, Xvfb and xdotool, ImageMagick's screenshots,
 # PulseAudio's null sink, Wine for the Windows edition, strace, the browsers of the web tests
-# (tools/web/browsers.py: Chromium, Firefox, and WebKitGTK, whose library carries its MiniBrowser), and the window
-# manager that grows Firefox's window to full screen under Xvfb.
+# (tools/web/browsers.py: Chromium, Firefox, and WebKitGTK, whose library carries its MiniBrowser), the window
+# manager that grows Firefox's window to full screen under Xvfb, and the desktop the away-and-back tests play on:
+# a window manager with Alt+Tab and a second program's window that takes the focus (xcalc).
 VORN_TEST_PACKAGES=(libgtest-dev python3 xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils libx11-6 wine64
-    strace chromium firefox-esr libwebkit2gtk-4.1-0 evilwm)
+    strace chromium firefox-esr libwebkit2gtk-4.1-0 evilwm
+    openbox x11-apps)
 # The Windows edition (scripts/build-windows): MinGW-w64's x86_64 compilers with POSIX threads, zip, and NSIS for
 # the installer.
 VORN_WINDOWS_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis)

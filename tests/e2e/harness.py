@@ -34,7 +34,8 @@ LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..
 SKIPPED_STATUS = 77
 # The Debian package of each program the tests run: a missing one is named with what to install.
 TOOL_PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "convert": "imagemagick",
-                 "pulseaudio": "pulseaudio", "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils"}
+                 "pulseaudio": "pulseaudio", "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils",
+                 "openbox": "openbox", "xcalc": "x11-apps"}
 HOLD_SECONDS = 0.25  # longer than a frame under software rendering: raylib samples input once a frame
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
 
@@ -408,6 +409,7 @@ class GameSession:
                 env.update(sanitizer_env(self.binary, leak_check=1 if self.want_sound else 0))
             env.update(self.extra_env)
             self.env = env
+            self.start_desktop()
             self.stdout_path = os.path.join(self.workdir, "game.out")
             self.stderr_path = os.path.join(self.workdir, "game.err")
             self.process = subprocess.Popen(self.command, cwd=self.cwd or self.workdir, env=env,
@@ -429,6 +431,8 @@ class GameSession:
             self.process.kill()
             self.process.wait()
         reports = sanitizer_reports(self.process.pid) if SANITIZER_REPORTS and self.process else []
+        if self.x:
+            self.stop_desktop()
         if self.sound:
             self.sound.stop()
         if self.x:
@@ -442,6 +446,13 @@ class GameSession:
                 raise AssertionError("the sanitizers reported on the game:\n" + "\n".join(reports))
             print("e2e: the sanitizers reported on the game:\n" + "\n".join(reports), file=sys.stderr)
         return False
+
+    def start_desktop(self):
+        """Starts what shares the screen with the game, once the X server runs and before the game starts: nothing
+        in a session of its own; a session on a desktop (a window manager, another program's window) does here."""
+
+    def stop_desktop(self):
+        """Ends what start_desktop started, before the X server ends."""
 
     def _find_window(self, timeout=30):
         deadline = time.monotonic() + timeout

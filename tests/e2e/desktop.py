@@ -1,0 +1,350 @@
+"""The game on a desktop, as a player has it: a real window manager (openbox, with Alt+Tab and click to focus) and
+a second program's window beside the game's (xcalc, which takes the focus), and the player's mouse and keys sent
+as a hand sends them (XTEST, not to one window), so that the window manager sees them.
+
+    with DesktopSession() as game:
+        game.leave_by_alt_tab()
+        game.wander_over_both_windows()
+
+The checks of the away-and-back tests, run the same way on every desktop edition, are in AwayAndBack."""
+
+import os
+import subprocess
+import time
+
+from harness import GameSession, require_tools, window_pixels
+from layout import ON_DEPLOY, lobby_shown
+
+OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
+FOCUS_SECONDS = 15  # for the window manager to move the focus, more on a loaded machine
+ALT_TAB_SECONDS = 2  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
+ALT_TAB_TRIES = 3
+# The picture above the horizon, at both sides: the sky and the pillars high up, where no bot, no HUD text and
+# no muzzle flash reaches. Two 150 by 120 boxes of a 1280 by 720 window, 36,000 pixels.
+VIEW_BAND = ((0, 150, 150, 120), (1130, 150, 150, 120))
+BAND_PIXELS = sum(w * h for _, _, w, h in VIEW_BAND)
+# Pixels of mouse movement for the look checks: turns right and looks down by about a pillar's width. Down, since
+# the view's pitch carries over from match to match and the recoil of each shot lifts it: a view that kept
+# looking up would reach the top of its range, where the recoil shows no more.
+LOOK_MOVE = (60, 20)
+MOVED_PIXELS = 1000  # a turn as large as LOOK_MOVE changes more of the band than this
+LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is slow, more so on a loaded machine
+DEPLOY_TRIES = 4
+# For the game to show what it was sent: a few frames of software rendering. Every pointer crossing reaches the
+# game as an event however few frames it draws, and the band read after it is of a frame drawn after it.
+SHOW_SECONDS = 0.3
+CHANGE_SECONDS = 30  # for a change the game was sent to show
+# The bots reach a player who stands still about 4.7 s of match time after DEPLOY and strike them down by about
+# 6.7 s: a round, its looks at the view read straight from the X server, takes about as long. One that the
+# match's end cut short is played again from a fresh DEPLOY, at most this many times in all.
+ROUND_TRIES = 5
+MATCH_END_SECONDS = 120  # for the bots to end a match, a slower one on a loaded machine
+
+def changed_pixels(before, after):
+    """How many pixels differ between two reads of the band (OnADesktop.view_band)."""
+    return sum(a[i:i + 3] != b[i:i + 3] for a, b in zip(before, after) for i in range(0, len(a), 3))
+
+
+class LiveWindow:
+    """A window whose pixels are read one at a time straight from the X server, for the checks that look at a
+    few of them (layout's lobby_shown): milliseconds, where a screenshot takes a large part of a second."""
+
+    def __init__(self, display, window):
+        self.display, self.window = display, window
+
+    def pixel(self, x, y):
+        return tuple(window_pixels(self.display, self.window, (x, y, 1, 1)))
+
+
+class OnADesktop:
+    """What a session on a desktop adds to a GameSession (the game's own, or a browser's): openbox manages the
+    windows, xcalc stands beside `self.window`, and the player's hand moves between them."""
+
+    band_boxes = VIEW_BAND  # where the view's band is, in `self.window`
+
+    def start_desktop(self):
+        require_tools("openbox", "xcalc")
+        env = self.x_env()
+        self.desktop = [subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                         stderr=open(os.path.join(self.workdir, "openbox.log"), "wb"))]
+        deadline = time.monotonic() + FOCUS_SECONDS
+        while self.xdotool("get_num_desktops", check=False).strip() in ("", "0"):  # 4 once openbox runs
+            if time.monotonic() > deadline:
+                raise AssertionError("openbox did not start; see openbox.log")
+            time.sleep(0.2)
+        self.desktop.append(subprocess.Popen(
+            ["xcalc", "-geometry", "+%d+%d" % OTHER_WINDOW_AT], env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL))
+        self.other_window = self._wait_for_window("--class", "XCalc")
+
+    def stop_desktop(self):
+        for program in reversed(getattr(self, "desktop", [])):
+            program.terminate()
+            program.wait(timeout=10)
+
+    def _wait_for_window(self, *pattern):
+        deadline = time.monotonic() + FOCUS_SECONDS
+        while time.monotonic() < deadline:
+            found = self.xdotool("search", "--onlyvisible", *pattern, check=False).split()
+            if found:
+                return int(found[0])
+            time.sleep(0.2)
+        raise AssertionError("no window %s showed" % " ".join(pattern))
+
+    # ---- where things are ----
+
+    def view_band(self):
+        """The pixels of the view's band now, one bytes object a box."""
+        return [window_pixels(self.x.display, self.window, box) for box in self.band_boxes]
+
+    def lobby_showing(self):
+        return lobby_shown(LiveWindow(self.x.display, self.window))
+
+    def focused_window(self):
+        return int(self.xdotool("getwindowfocus", "-f").strip() or 0)
+
+    def wait_for_focus(self, window, what, seconds=FOCUS_SECONDS):
+        if not self.focus_seen_on(window, seconds):
+            raise AssertionError("the focus did not go to %s" % what)
+
+    def focus_seen_on(self, window, seconds):
+        """True once `window` has the focus (and the game has had a few frames to see it), False if it has not
+        within `seconds`."""
+        deadline = time.monotonic() + seconds
+        while self.focused_window() != window:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+        self.wait_frames(3)
+        return True
+
+    def window_rect(self, window):
+        """(x, y, width, height) of `window` on the screen."""
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def pointer_after_moving_to_other_window(self, settle_seconds=0.2):
+        """Moves the pointer as a hand would onto the middle of the other window; returns where it is
+        `settle_seconds` later (held inside the game's window while the game has the cursor captured)."""
+        x, y, w, h = self.window_rect(self.other_window)
+        self.xdotool("mousemove", x + w // 2, y + h // 2)
+        time.sleep(settle_seconds)
+        return self.pointer()
+
+    # ---- what the player does ----
+
+    def click_in_game(self, x, y):
+        """A left click at (x, y) of the game's window, as a hand makes it."""
+        gx, gy, _, _ = self.window_rect(self.window)
+        self.xdotool("mousemove", gx + x, gy + y)
+        time.sleep(0.1)
+        self.fire()
+
+    def alt_tab(self):
+        self.xdotool("keydown", "alt")
+        time.sleep(self.key_seconds)
+        self.xdotool("key", "Tab")
+        time.sleep(self.key_seconds)
+        self.xdotool("keyup", "alt")
+
+    def alt_tab_to(self, window, what):
+        """Alt+Tab, pressed again (at most ALT_TAB_TRIES times) while the focus is not seen to move to `window`:
+        a loaded X server or window manager now and then misses the first."""
+        for presses in range(1, ALT_TAB_TRIES + 1):
+            self.alt_tab()
+            if self.focus_seen_on(window, ALT_TAB_SECONDS):
+                if presses > 1:
+                    print("Alt+Tab to %s: the focus moved on press %d" % (what, presses))
+                return
+        raise AssertionError("the focus did not go to %s after %d presses of Alt+Tab" % (what, ALT_TAB_TRIES))
+
+    def leave_by_alt_tab(self):
+        self.alt_tab_to(self.other_window, "the other window")
+
+    def leave_by_activating_other_window(self):
+        """The other window comes to the front by itself or from a task bar, as a chat window does."""
+        self.xdotool("windowactivate", self.other_window)
+        self.wait_for_focus(self.other_window, "the other window after activating it")
+
+    def wander_over_both_windows(self):
+        """The free pointer goes over the other window, into the game's window and about it, and back."""
+        ox, oy, ow, oh = self.window_rect(self.other_window)
+        gx, gy, gw, gh = self.window_rect(self.window)
+        path = [(ox + ow // 2, oy + oh // 2), (gx + gw // 3, gy + gh // 2), (gx + gw // 2, gy + gh // 4),
+                (gx + 2 * gw // 3, gy + 3 * gh // 4), (ox + 10, oy + 10), (gx + gw // 4, gy + gh // 3),
+                (ox + ow // 2, oy + oh // 3)]
+        for x, y in path:
+            self.xdotool("mousemove", x, y)
+            self.wait_frames(1)  # the game gets every crossing as an event, however few frames it draws
+
+    def come_back_by_alt_tab(self):
+        self.alt_tab_to(self.window, "the game")
+
+    def come_back_by_click(self):
+        """A click into the game's window, left of its middle (no bot is shot there, and no close button)."""
+        gx, gy, gw, gh = self.window_rect(self.window)
+        self.xdotool("mousemove", gx + gw // 3, gy + gh // 2)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        time.sleep(self.press_seconds)
+        self.xdotool("mouseup", 1)
+        self.wait_for_focus(self.window, "the game after a click into it")
+
+    def minimise_and_restore(self, seconds=2):
+        """Minimised, left a while, and brought back as a task bar would."""
+        self.xdotool("windowminimize", self.window)
+        time.sleep(seconds)
+        self.xdotool("windowactivate", self.window)
+        self.wait_for_focus(self.window, "the game after it was restored")
+
+    def fire(self):
+        """A click as a hand makes it, where the captured pointer is."""
+        self.xdotool("mousedown", 1)
+        time.sleep(self.press_seconds)
+        self.xdotool("mouseup", 1)
+        self.wait_frames(3)
+
+
+class DesktopSession(OnADesktop, GameSession):
+    """The game on a desktop: openbox manages the windows and xcalc stands beside the game's."""
+
+
+class AwayAndBack:
+    """The away-and-back checks, mixed into a unittest.TestCase whose `play()` opens a DesktopSession on the lobby.
+    Each way away and back is one round, in a fresh match (played again from a fresh DEPLOY when the bots ended
+    the match during it): the view above the horizon is compared before leaving, while away and after coming back,
+    the pointer is tried against the edge of the game's window, and mouse look and the gun are tried after. The
+    figures are printed; screenshots are kept in the folder VORN_FOCUS_SHOTS names, if it names one."""
+
+    edition = "game"
+    # (name, how the player leaves, how they come back): the DesktopSession methods of each round.
+    rounds = [("alt-tab-away-click-back", "leave_by_alt_tab", "come_back_by_click"),
+              ("other-window-away-alt-tab-back", "leave_by_activating_other_window", "come_back_by_alt_tab")]
+
+    def view(self, game, name):
+        """The band, once the game has had time to show what it was sent; with VORN_FOCUS_SHOTS set, also a
+        screenshot of the whole window (slow: the rounds then take longer)."""
+        time.sleep(SHOW_SECONDS)
+        band = game.view_band()
+        folder = os.environ.get("VORN_FOCUS_SHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            game.screenshot(save_as=os.path.join(folder, "%s-%s.png" % (self.edition, name)))
+        return band
+
+    def in_a_match(self, game):
+        """A fresh match, its bots still far off: a match still running is played out first, then DEPLOY is
+        clicked again until the match shows."""
+        if not game.lobby_showing():
+            game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the match before the round")
+        for _ in range(DEPLOY_TRIES):
+            game.click_in_game(*ON_DEPLOY)
+            deadline = time.monotonic() + 10
+            while game.lobby_showing() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            if not game.lobby_showing():
+                return
+        raise AssertionError("DEPLOY started no match after %d clicks" % DEPLOY_TRIES)
+
+    def play_round(self, game, name, round_of_checks):
+        """Runs `round_of_checks()` in a match. One that failed because the match ended under it (the lobby
+        shows: the bots struck the player down) is played again from a fresh DEPLOY, ROUND_TRIES times in all;
+        any other failure is the round's."""
+        for attempt in range(1, ROUND_TRIES + 1):
+            self.in_a_match(game)
+            started = time.monotonic()
+            try:
+                round_of_checks()
+            except AssertionError:
+                if attempt == ROUND_TRIES or not game.lobby_showing():
+                    raise
+                print("%s, %s: the match ended during the round (%.1f s in); played again from a fresh DEPLOY"
+                      % (self.edition, name, time.monotonic() - started))
+                continue
+            print("%s, %s: the round took %.1f s" % (self.edition, name, time.monotonic() - started))
+            return
+
+    def band_change(self, game, before, message):
+        """The band, read until it differs from `before`; fails (as a round the match's end cut short, when the
+        lobby shows) if it does not within CHANGE_SECONDS."""
+        deadline = time.monotonic() + CHANGE_SECONDS
+        while True:
+            band = game.view_band()
+            if game.lobby_showing():
+                raise AssertionError("the match ended before %s" % message)
+            if changed_pixels(before, band) > 0 or time.monotonic() > deadline:
+                return band
+            time.sleep(0.05)
+
+    def assert_look_works(self, game, when):
+        before = game.view_band()
+        game.move_mouse_by(*LOOK_MOVE, steps=2)
+        turned = changed_pixels(before, self.band_change(game, before, "mouse look was seen %s" % when))
+        print("%s, %s: mouse look changed %d of %d pixels" % (self.edition, when, turned, BAND_PIXELS))
+        self.assertGreater(turned, MOVED_PIXELS, "mouse look turns the view %s" % when)
+
+    def assert_pointer_confined(self, game, when):
+        gx, gy, gw, gh = game.window_rect(game.window)
+        # Held at the window's edge, or brought back into it by the game within a few of its frames.
+        x, y = game.pointer_after_moving_to_other_window(SHOW_SECONDS)
+        print("%s, %s: the pointer sent to the other window ended at %s, the game's window is %s"
+              % (self.edition, when, (x, y), (gx, gy, gw, gh)))
+        self.assertTrue(gx <= x < gx + gw and gy <= y < gy + gh,
+                        "%s the pointer stays in the game's window %s, not at %s" % (when, (gx, gy, gw, gh), (x, y)))
+
+    def assert_playing_on(self, game, when):
+        self.assert_pointer_confined(game, when)
+        self.assert_look_works(game, when)
+        shot_from = game.view_band()
+        game.fire()
+        self.band_change(game, shot_from, "the click %s was seen firing: its recoil lifts the view" % when)
+
+    def band_controls(self, game):
+        """The band's own controls, for the checks of the rounds: unchanged with the mouse still, changed by a
+        turn of the view."""
+        before = self.view(game, "still-1")
+        self.assertEqual(changed_pixels(before, self.view(game, "still-2")), 0, "the band holds still while the mouse does")
+        self.assert_look_works(game, "before leaving")
+
+    def away_and_back(self, game, name, leave, come_back):
+        before = self.view(game, name + "-1-before")
+        leave()
+        x, y = game.pointer_after_moving_to_other_window()
+        ox, oy, ow, oh = game.window_rect(game.other_window)
+        self.assertTrue(ox <= x < ox + ow and oy <= y < oy + oh, "away, the pointer is free to reach the other window")
+        game.wander_over_both_windows()
+        away = changed_pixels(before, self.view(game, name + "-2-away"))
+        come_back()
+        back = changed_pixels(before, self.view(game, name + "-3-back"))
+        print("%s, %s: %d of %d pixels changed while away, %d after coming back"
+              % (self.edition, name, away, BAND_PIXELS, back))
+        self.assertFalse(game.lobby_showing(), "the match ended during the round")
+        self.assertEqual(away, 0, "the view holds while away")
+        self.assertEqual(back, 0, "the view holds on coming back, and the click back fires no shot")
+        self.assert_playing_on(game, "after coming back")
+
+    def minimise_and_restore(self, game):
+        before = self.view(game, "minimise-1-before")
+        game.minimise_and_restore()
+        restored = changed_pixels(before, self.view(game, "minimise-2-restored"))
+        print("%s, minimise and restore: %d of %d pixels changed" % (self.edition, restored, BAND_PIXELS))
+        self.assertFalse(game.lobby_showing(), "the match ended during the round")
+        self.assertEqual(restored, 0, "the view holds through minimise and restore")
+        self.assert_playing_on(game, "after restoring")
+
+    def test_away_and_back_in_every_way_then_minimise_and_restore(self):
+        with self.play() as game:
+            game.wait_for(lobby_shown, timeout=LOBBY_SECONDS, message="the lobby")
+            self.play_round(game, "the band's controls", lambda: self.band_controls(game))
+            for name, leave, come_back in self.rounds:
+                with self.subTest(name):
+                    self.play_round(game, name, lambda name=name, leave=leave, come_back=come_back: self.away_and_back(
+                        game, name, getattr(game, leave), getattr(game, come_back)))
+            with self.subTest("minimise and restore"):
+                self.play_round(game, "minimise and restore", lambda: self.minimise_and_restore(game))
