@@ -91,12 +91,17 @@ struct GameState {
     // Frames left, after the focus came back to a match, whose mouse movement is dropped: the pointer's jumps
     // on the way back (entering the window, the capture taken again) are no movement of the player's.
     int focusSettleFramesLeft = 0;
+    // The pointer was over the window in the last match frame. In the frame it comes back onto the window the
+    // windowing library reports where it entered, a jump of the captured cursor that is no movement of the
+    // player's (a window restored from the task bar, a grab of the window manager's let go).
+    bool pointerOnWindow = true;
     // Tries left at taking the capture again while the pointer is off the window that has the focus (a
     // capture that did not take); refilled whenever the pointer is seen over the window, and when the focus
     // comes back.
     int captureTriesLeft = 0;
-    // Frames to wait before the next of those tries, so that the window manager can let its own grab go.
-    int framesToNextCapture = 0;
+    // Seconds of match time to wait before the next of those tries, so that the window manager can let its
+    // own grab go.
+    float secondsToNextCapture = 0.0f;
     // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
     // cursor shown, and the pointer never leaves the canvas while it holds, so no capture is taken again.
     bool captureIsPointerLock = false;

@@ -65,32 +65,37 @@ bool WantsCapturedCursor(const GameState& state, bool studioShown) {
 // A capture that did not take shows as the pointer off the window while the window has the focus; a restore
 // from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by the
 // frames, leaves it so too, and the window manager may still hold its own grab for a while. It is taken again
-// the same way, a few frames apart and at most kCaptureTries times; the tries come back once the pointer is
-// seen over the window again (a library that never reports it back is not captured again every few frames).
-void FollowWindowFocus(GameState& state, bool studioShown) {
+// the same way, a tenth of a second apart and at most kCaptureTries times; the tries come back once the
+// pointer is seen over the window again (a library that never reports it back is not captured again every few
+// frames). Returns true when the pointer came onto the window in this frame: the windowing library then
+// reports where it entered, whenever that is after the focus came back, and that jump turns nothing.
+bool FollowWindowFocus(GameState& state, bool studioShown, float dt) {
     const bool focused = IsWindowFocused();
     const bool cameBack = focused && !state.windowFocused;
     state.windowFocused = focused;
     if (state.focusSettleFramesLeft > 0) state.focusSettleFramesLeft--;
-    if (state.framesToNextCapture > 0) state.framesToNextCapture--;
+    state.secondsToNextCapture = std::max(state.secondsToNextCapture - dt, 0.0f);
     const bool onWindow = IsCursorOnScreen();
+    const bool entered = onWindow && !state.pointerOnWindow;
+    state.pointerOnWindow = onWindow;
     if (cameBack || onWindow) state.captureTriesLeft = kCaptureTries;
     const bool slipped = !state.captureIsPointerLock && focused && !onWindow && IsCursorHidden() &&
-                         state.captureTriesLeft > 0 && state.framesToNextCapture == 0;
-    if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return;
+                         state.captureTriesLeft > 0 && state.secondsToNextCapture == 0.0f;
+    if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return entered;
     if (IsCursorHidden()) {
         EnableCursor();
         DisableCursor();
     }
-    state.framesToNextCapture = kCaptureTryGapFrames;
+    state.secondsToNextCapture = kCaptureTryGapSeconds;
     // A try again drops no frames: raylib puts its own cursor in the middle with the capture, so the try
     // moves nothing, and a pointer that the library never reports back over the window would otherwise have
     // every try take mouse look and the gun from the player for a while.
-    if (slipped) {
+    if (!cameBack) {
         state.captureTriesLeft--;
-        return;
+        return entered;
     }
     state.focusSettleFramesLeft = kFocusSettleFrames;
+    return entered;
 }
 
 // The click that takes the capture back asks for it again (the browser grants it on the release, a gesture of
@@ -157,13 +162,13 @@ bool UpdateMatch(GameState& state, float dt) {
         EnableCursor();
     }
     const bool studioShown = state.studioOpen;
-    FollowWindowFocus(state, studioShown);
+    const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);
     FollowRecaptureClick(state, studioShown);
     // A cursor not captured, by the browser or in another window, pauses mouse look and firing as the studio
     // does.
     const bool lookAndFirePaused = studioShown || CaptureHeldBack(state, studioShown);
 
-    UpdatePlayer(state, dt, lookAndFirePaused);
+    UpdatePlayer(state, dt, lookAndFirePaused || pointerEntered);
     if (IsKeyPressed(KEY_Q)) PlaceCoverBlock(state);
     ReadWeaponHotkeys(state);
     UpdateGunfire(state, dt, lookAndFirePaused);
@@ -193,8 +198,9 @@ void StartMatch(GameState& state) {
     // The DEPLOY click came through the window: it has the focus.
     state.windowFocused = true;
     state.focusSettleFramesLeft = 0;
+    state.pointerOnWindow = true;
     state.captureTriesLeft = kCaptureTries;
-    state.framesToNextCapture = 0;
+    state.secondsToNextCapture = 0.0f;
     DisableCursor();
     state.everDeployed = true;
 }

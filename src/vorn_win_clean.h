@@ -16,9 +16,10 @@ inline constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITIO
 
 // The frames after the focus comes back to a match that take no mouse look and no fire.
 inline constexpr int kFocusSettleFrames = 3;
-// A capture that did not take is taken again at most this many times, this many frames apart.
-inline constexpr int kCaptureTries = 5;
-inline constexpr int kCaptureTryGapFrames = 10;
+// A capture that did not take is taken again at most this many times, this far apart in match time: a second
+// in all, however few frames a slow machine draws, for the window manager to let its own grab go.
+inline constexpr int kCaptureTries = 10;
+inline constexpr float kCaptureTryGapSeconds = 0.1f;
 
 // Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot
 // be opened; the platform's main says so in its own way.

@@ -5,6 +5,8 @@
 // no shot and no click on the close button.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game_fixture.h"
 #include "vorn_win_clean.h"
 
@@ -12,11 +14,15 @@ namespace {
 
 constexpr Vector2 kOnCloseButton = {1250.0f, 30.0f};  // pixels, inside the close button of a 1280-wide window
 constexpr Vector2 kPointerJump = {-540.0f, 260.0f};   // pixels: the pointer entering the window from outside
+constexpr float kFrameSeconds = 1.0f / 32.0f;         // a slow machine's frame, exact in binary
+// Frames from one try at the capture to the next.
+const int kCaptureTryGapFrames = static_cast<int>(std::ceil(kCaptureTryGapSeconds / kFrameSeconds));
 
 class WindowFocus : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        raylib.frameTime = kFrameSeconds;
         StartMatch(state);
         state.enemies.clear();  // no bot in the way of the view or the shots
         ASSERT_TRUE(RunFrame(state)) << "one frame with the focus";
@@ -46,10 +52,16 @@ TEST_F(WindowFocus, WithoutTheFocusThePointerTurnsNothingAndTheButtonFiresAndClo
     EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 0) << "nothing is captured without the focus";
 }
 
-TEST_F(WindowFocus, TheFocusBackCapturesTheCursorAfreshAndItsFirstFramesCarryNoMovement) {
+// The focus comes back with the pointer over the window (a click into it, Alt+Tab) or off it (a restore from
+// the task bar, the window manager still holding its own grab): the same capture afresh and the same quiet
+// frames either way.
+class FocusBack : public WindowFocus, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FocusBack, CapturesTheCursorAfreshAndItsFirstFramesCarryNoMovement) {
     raylib.windowFocused = false;
     ASSERT_TRUE(RunFramesWithPointerJumps(3));
     raylib.windowFocused = true;
+    raylib.cursorOnScreen = GetParam();
     const float yaw = state.yaw;
     const float pitch = state.pitch;
     ASSERT_TRUE(RunFramesWithPointerJumps(kFocusSettleFrames));
@@ -67,6 +79,8 @@ TEST_F(WindowFocus, TheFocusBackCapturesTheCursorAfreshAndItsFirstFramesCarryNoM
     EXPECT_NE(state.yaw, yaw);
     EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(PointerOverTheWindowOrOffIt, FocusBack, ::testing::Bool());
 
 TEST_F(WindowFocus, TheClickThatBringsTheWindowBackIsNoShotAndNoCloseClickUntilItIsLetGo) {
     raylib.windowFocused = false;
@@ -106,7 +120,9 @@ TEST_F(WindowFocus, APointerThatGotOutOfTheWindowWithTheFocusOnItIsCapturedAfres
               (std::vector<WindowCall>{WindowCall::EnableCursor, WindowCall::DisableCursor}));
     raylib.cursorOnScreen = true;  // moved to the window's middle by the capture, raylib's cursor with it
     ASSERT_TRUE(RunFramesWithPointerJumps(1));
-    EXPECT_NE(state.yaw, yaw) << "a capture taken again holds mouse look back for no frame";
+    EXPECT_EQ(state.yaw, yaw) << "the frame of the pointer's entry";
+    ASSERT_TRUE(RunFramesWithPointerJumps(1));
+    EXPECT_NE(state.yaw, yaw) << "a capture taken again holds mouse look back for no other frame";
 
     // A few tries, some frames apart, and no more while the pointer is never reported back over the window:
     // a library that does not report it would otherwise have it taken again every few frames, and mouse look
@@ -141,10 +157,15 @@ TEST_F(WindowFocus, AWindowRestoredUnseenWithThePointerOffItIsCapturedAgainUntil
     ASSERT_TRUE(RunFramesWithPointerJumps(1));
     EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 2) << "the first try did not hold: once more";
 
-    // This one held: the pointer is over the window, and nothing is taken again.
+    // This one held: the pointer is over the window, and nothing is taken again. The frame it comes onto the
+    // window brings the library's report of where it entered, which turns nothing; the frames after turn.
     raylib.cursorOnScreen = true;
     raylib.ClearRecords();
+    const float yaw = state.yaw;
+    ASSERT_TRUE(RunFramesWithPointerJumps(1));
+    EXPECT_EQ(state.yaw, yaw) << "the pointer's entry is no movement";
     ASSERT_TRUE(RunFramesWithPointerJumps(3 * kCaptureTryGapFrames));
+    EXPECT_NE(state.yaw, yaw);
     EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 0);
 }
 
