@@ -23,10 +23,13 @@ ALT_TAB_TRIES = 3
 # no muzzle flash reaches. Two 150 by 120 boxes of a 1280 by 720 window, 36,000 pixels.
 VIEW_BAND = ((0, 150, 150, 120), (1130, 150, 150, 120))
 BAND_PIXELS = sum(w * h for _, _, w, h in VIEW_BAND)
-# Pixels of mouse movement for the look checks: turns right and looks down by about a pillar's width. Down, since
-# the view's pitch carries over from match to match and the recoil of each shot lifts it: a view that kept
-# looking up would reach the top of its range, where the recoil shows no more.
-LOOK_MOVE = (60, 20)
+# Each round's view is tilted up to a pitch where the tops of the pillars stand in the band, so that the recoil
+# of a shot, which lifts the view, shows in it (the sides of a pillar would not move): the mouse moves up far
+# enough to reach the top of the pitch's range from anywhere, then back down by a known amount. 0.0025 rad a
+# pixel: up to 0.75 rad, then down to 0.5 rad.
+LOOK_TO_THE_TOP = -800
+LOOK_DOWN_TO_ROUND_PITCH = 100
+LOOK_MOVE = (60, 20)  # pixels of mouse movement for the look checks: right and down by about a pillar's width
 MOVED_PIXELS = 1000  # a turn as large as LOOK_MOVE changes more of the band than this
 LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is slow, more so on a loaded machine
 DEPLOY_TRIES = 4
@@ -34,6 +37,7 @@ DEPLOY_TRIES = 4
 # game as an event however few frames it draws, and the band read after it is of a frame drawn after it.
 SHOW_SECONDS = 0.3
 CHANGE_SECONDS = 30  # for a change the game was sent to show
+REDRAWN_SECONDS = 3  # for a window brought back to be drawn again
 # The bots reach a player who stands still about 4.7 s of match time after DEPLOY and strike them down by about
 # 6.7 s: a round, its looks at the view read straight from the X server, takes about as long. One that the
 # match's end cut short is played again from a fresh DEPLOY, at most this many times in all.
@@ -137,6 +141,20 @@ class OnADesktop:
         time.sleep(settle_seconds)
         return self.pointer()
 
+    def pointer_held_when_moved_off_to_the_right(self, settle_seconds=0.2):
+        """Moves the pointer as a hand would, straight to the right, past the game's window, and returns where it
+        is `settle_seconds` later: held inside the game's window while the game has the cursor captured. The hand
+        then moves back as far as the game saw it move (to the window's edge), so that the view turns back: the
+        band's pillars stay where the round's checks look for them."""
+        gx, _, gw, _ = self.window_rect(self.window)
+        x0, y = self.pointer()
+        self.xdotool("mousemove", gx + gw + 150, y)
+        time.sleep(settle_seconds)
+        held = self.pointer()
+        self.xdotool("mousemove_relative", "--", -(gx + gw - 1 - x0), 0)
+        self.wait_frames(2)
+        return held
+
     # ---- what the player does ----
 
     def click_in_game(self, x, y):
@@ -227,11 +245,17 @@ class AwayAndBack:
     rounds = [("alt-tab-away-click-back", "leave_by_alt_tab", "come_back_by_click"),
               ("other-window-away-alt-tab-back", "leave_by_activating_other_window", "come_back_by_alt_tab")]
 
-    def view(self, game, name):
+    def view(self, game, name, like=None):
         """The band, once the game has had time to show what it was sent; with VORN_FOCUS_SHOTS set, also a
-        screenshot of the whole window (slow: the rounds then take longer)."""
+        screenshot of the whole window (slow: the rounds then take longer). Given `like`, the band is read
+        again until it is like that, for at most REDRAWN_SECONDS: on a loaded machine a window just brought
+        back shows nothing drawn, or an old frame, until the game draws it again, a few frames a second."""
         time.sleep(SHOW_SECONDS)
         band = game.view_band()
+        deadline = time.monotonic() + REDRAWN_SECONDS
+        while like is not None and band != like and time.monotonic() < deadline:
+            time.sleep(0.1)
+            band = game.view_band()
         folder = os.environ.get("VORN_FOCUS_SHOTS")
         if folder:
             os.makedirs(folder, exist_ok=True)
@@ -239,8 +263,8 @@ class AwayAndBack:
         return band
 
     def in_a_match(self, game):
-        """A fresh match, its bots still far off: a match still running is played out first, then DEPLOY is
-        clicked again until the match shows."""
+        """A fresh match, its bots still far off, with the view tilted up to the rounds' pitch: a match still
+        running is played out first, then DEPLOY is clicked again until the match shows."""
         if not game.lobby_showing():
             game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the match before the round")
         for _ in range(DEPLOY_TRIES):
@@ -249,6 +273,8 @@ class AwayAndBack:
             while game.lobby_showing() and time.monotonic() < deadline:
                 time.sleep(0.05)
             if not game.lobby_showing():
+                game.move_mouse_by(0, LOOK_TO_THE_TOP, steps=2)
+                game.move_mouse_by(0, LOOK_DOWN_TO_ROUND_PITCH, steps=2)
                 return
         raise AssertionError("DEPLOY started no match after %d clicks" % DEPLOY_TRIES)
 
@@ -292,8 +318,8 @@ class AwayAndBack:
     def assert_pointer_confined(self, game, when):
         gx, gy, gw, gh = game.window_rect(game.window)
         # Held at the window's edge, or brought back into it by the game within a few of its frames.
-        x, y = game.pointer_after_moving_to_other_window(SHOW_SECONDS)
-        print("%s, %s: the pointer sent to the other window ended at %s, the game's window is %s"
+        x, y = game.pointer_held_when_moved_off_to_the_right(SHOW_SECONDS)
+        print("%s, %s: the pointer sent past the window's right edge ended at %s, the game's window is %s"
               % (self.edition, when, (x, y), (gx, gy, gw, gh)))
         self.assertTrue(gx <= x < gx + gw and gy <= y < gy + gh,
                         "%s the pointer stays in the game's window %s, not at %s" % (when, (gx, gy, gw, gh), (x, y)))
@@ -301,16 +327,22 @@ class AwayAndBack:
     def assert_playing_on(self, game, when):
         self.assert_pointer_confined(game, when)
         self.assert_look_works(game, when)
+        self.assert_fires(game, when)
+
+    def assert_fires(self, game, when):
         shot_from = game.view_band()
         game.fire()
-        self.band_change(game, shot_from, "the click %s was seen firing: its recoil lifts the view" % when)
+        fired = changed_pixels(shot_from, self.band_change(game, shot_from, "a click %s was seen firing" % when))
+        print("%s, %s: a click's recoil changed %d of %d pixels" % (self.edition, when, fired, BAND_PIXELS))
+        self.assertGreater(fired, 0, "a click %s fires: its recoil lifts the view" % when)
 
     def band_controls(self, game):
         """The band's own controls, for the checks of the rounds: unchanged with the mouse still, changed by a
-        turn of the view."""
+        turn of the view and by the recoil of a shot."""
         before = self.view(game, "still-1")
         self.assertEqual(changed_pixels(before, self.view(game, "still-2")), 0, "the band holds still while the mouse does")
         self.assert_look_works(game, "before leaving")
+        self.assert_fires(game, "before leaving")
 
     def away_and_back(self, game, name, leave, come_back):
         before = self.view(game, name + "-1-before")
@@ -319,9 +351,9 @@ class AwayAndBack:
         ox, oy, ow, oh = game.window_rect(game.other_window)
         self.assertTrue(ox <= x < ox + ow and oy <= y < oy + oh, "away, the pointer is free to reach the other window")
         game.wander_over_both_windows()
-        away = changed_pixels(before, self.view(game, name + "-2-away"))
+        away = changed_pixels(before, self.view(game, name + "-2-away", like=before))
         come_back()
-        back = changed_pixels(before, self.view(game, name + "-3-back"))
+        back = changed_pixels(before, self.view(game, name + "-3-back", like=before))
         print("%s, %s: %d of %d pixels changed while away, %d after coming back"
               % (self.edition, name, away, BAND_PIXELS, back))
         self.assertFalse(game.lobby_showing(), "the match ended during the round")
@@ -332,7 +364,7 @@ class AwayAndBack:
     def minimise_and_restore(self, game):
         before = self.view(game, "minimise-1-before")
         game.minimise_and_restore()
-        restored = changed_pixels(before, self.view(game, "minimise-2-restored"))
+        restored = changed_pixels(before, self.view(game, "minimise-2-restored", like=before))
         print("%s, minimise and restore: %d of %d pixels changed" % (self.edition, restored, BAND_PIXELS))
         self.assertFalse(game.lobby_showing(), "the match ended during the round")
         self.assertEqual(restored, 0, "the view holds through minimise and restore")
