@@ -340,9 +340,20 @@ class AwayAndBack:
         """The band's own controls, for the checks of the rounds: unchanged with the mouse still, changed by a
         turn of the view and by the recoil of a shot."""
         before = self.view(game, "still-1")
-        self.assertEqual(changed_pixels(before, self.view(game, "still-2")), 0, "the band holds still while the mouse does")
+        self.assertEqual(changed_pixels(before, self.view(game, "still-2")), 0,
+                         "the band holds still while the mouse does")
         self.assert_look_works(game, "before leaving")
         self.assert_fires(game, "before leaving")
+
+    def assert_view_held(self, game, before, name, when, what):
+        """The band read again (as `name`) is as it was `before`: a band that changed while the match still runs
+        fails the round at once, one that changed because the match ended (the lobby shows) fails it as a round
+        the bots cut short."""
+        changed = changed_pixels(before, self.view(game, name, like=before))
+        print("%s, %s: %d of %d pixels changed %s" % (self.edition, name, changed, BAND_PIXELS, when))
+        if changed:
+            self.assertFalse(game.lobby_showing(), "the match ended during the round")
+        self.assertEqual(changed, 0, what)
 
     def away_and_back(self, game, name, leave, come_back):
         before = self.view(game, name + "-1-before")
@@ -351,23 +362,17 @@ class AwayAndBack:
         ox, oy, ow, oh = game.window_rect(game.other_window)
         self.assertTrue(ox <= x < ox + ow and oy <= y < oy + oh, "away, the pointer is free to reach the other window")
         game.wander_over_both_windows()
-        away = changed_pixels(before, self.view(game, name + "-2-away", like=before))
+        self.assert_view_held(game, before, name + "-2-away", "while away", "the view holds while away")
         come_back()
-        back = changed_pixels(before, self.view(game, name + "-3-back", like=before))
-        print("%s, %s: %d of %d pixels changed while away, %d after coming back"
-              % (self.edition, name, away, BAND_PIXELS, back))
-        self.assertFalse(game.lobby_showing(), "the match ended during the round")
-        self.assertEqual(away, 0, "the view holds while away")
-        self.assertEqual(back, 0, "the view holds on coming back, and the click back fires no shot")
+        self.assert_view_held(game, before, name + "-3-back", "after coming back",
+                              "the view holds on coming back, and the click back fires no shot")
         self.assert_playing_on(game, "after coming back")
 
     def minimise_and_restore(self, game):
         before = self.view(game, "minimise-1-before")
         game.minimise_and_restore()
-        restored = changed_pixels(before, self.view(game, "minimise-2-restored", like=before))
-        print("%s, minimise and restore: %d of %d pixels changed" % (self.edition, restored, BAND_PIXELS))
-        self.assertFalse(game.lobby_showing(), "the match ended during the round")
-        self.assertEqual(restored, 0, "the view holds through minimise and restore")
+        self.assert_view_held(game, before, "minimise-2-restored", "after the restore",
+                              "the view holds through minimise and restore")
         self.assert_playing_on(game, "after restoring")
 
     def test_away_and_back_in_every_way_then_minimise_and_restore(self):
