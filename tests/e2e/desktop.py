@@ -12,16 +12,17 @@ import os
 import subprocess
 import time
 
-from harness import GameSession, require_tools, window_pixels
+from harness import GameSession, require_tools, window_pixels, window_rows
 from layout import ON_DEPLOY, lobby_shown
 
 OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
 FOCUS_SECONDS = 15  # for the window manager to move the focus, more on a loaded machine
 ALT_TAB_SECONDS = 2  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
 ALT_TAB_TRIES = 3
-# The picture above the horizon, at both sides: the sky and the pillars high up, where no bot, no HUD text and
-# no muzzle flash reaches. Two 150 by 120 boxes of a 1280 by 720 window, 36,000 pixels.
-VIEW_BAND = ((0, 150, 150, 120), (1130, 150, 150, 120))
+# The view above the horizon, with the view tilted up (below): the sky and the upper parts of the pillars, under
+# the HUD's top line and above the crosshair and the player's operative; the bots stand below it until they are
+# upon the player, and no muzzle flash reaches it. 371,200 pixels of a 1280 by 720 window.
+VIEW_BAND = ((0, 40, 1280, 290),)
 BAND_PIXELS = sum(w * h for _, _, w, h in VIEW_BAND)
 # Each round's view is tilted up to a pitch where the tops of the pillars stand in the band, so that the recoil
 # of a shot, which lifts the view, shows in it (the sides of a pillar would not move): the mouse moves up far
@@ -45,8 +46,8 @@ ROUND_TRIES = 5
 MATCH_END_SECONDS = 120  # for the bots to end a match, a slower one on a loaded machine
 
 def changed_pixels(before, after):
-    """How many pixels differ between two reads of the band (OnADesktop.view_band)."""
-    return sum(a[i:i + 3] != b[i:i + 3] for a, b in zip(before, after) for i in range(0, len(a), 3))
+    """How many pixels differ between two reads of the band (OnADesktop.view_band), row by row."""
+    return sum(sum(a[i:i + 3] != b[i:i + 3] for i in range(0, len(a), 4)) for a, b in zip(before, after) if a != b)
 
 
 class LiveWindow:
@@ -98,8 +99,8 @@ class OnADesktop:
     # ---- where things are ----
 
     def view_band(self):
-        """The pixels of the view's band now, one bytes object a box."""
-        return [window_pixels(self.x.display, self.window, box) for box in self.band_boxes]
+        """The view's band now: the rows of its boxes, as the X server keeps them."""
+        return [row for box in self.band_boxes for row in window_rows(self.x.display, self.window, box)]
 
     def lobby_showing(self):
         return lobby_shown(LiveWindow(self.x.display, self.window))

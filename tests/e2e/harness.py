@@ -315,6 +315,13 @@ class XImageHead(ctypes.Structure):
 def window_pixels(display, window, box):
     """The RGB pixels of `box` (x, y, w, h) of a window on a 24-bit screen, read straight from the X server: a
     small area at once, where a screenshot of the whole window starts a program and parses a large image."""
+    return b"".join(bytes((row[i + 2], row[i + 1], row[i])) for row in window_rows(display, window, box)
+                    for i in range(0, len(row), 4))
+
+
+def window_rows(display, window, box):
+    """The rows of `box` (x, y, w, h) of a window on a 24-bit screen as the X server keeps them, four bytes a
+    pixel (blue, green, red, unused): what two reads of a large area are compared on, quickly."""
     x0, y0, w, h = box
     with x_connection(display) as (xlib, dpy):
         xlib.XGetImage.restype = ctypes.POINTER(XImageHead)
@@ -333,9 +340,7 @@ def window_pixels(display, window, box):
             stride = head.bytes_per_line
         finally:
             xlib.XDestroyImage(image)
-    return b"".join(bytes((row[i + 2], row[i + 1], row[i])) for row in (data[y * stride:y * stride + 4 * w]
-                                                                          for y in range(h))
-                    for i in range(0, 4 * w, 4))
+    return [data[y * stride:y * stride + 4 * w] for y in range(h)]
 
 
 def send_close_request(display, window):
