@@ -20,8 +20,13 @@ recording's clock is tied to the measurement's by the arrival of its chunks: the
 can have been made. A shot's delay is the time from the return of the xdotool command that pressed the button
 (the X server has the press then) to the first sample of the shot over the threshold; a shot with no sound
 within `LOST_SECONDS`, nor before the next press, is counted as lost when the game fired it (its recoil tilted
-the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out. Prints
-every delay, then the median and the worst of each kind."""
+the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out, and so is
+a press that went to no match with the cursor captured (the screen is looked at while the button is down): the
+bots can end the match in the second between the look before a press and the press, and the press then lands on
+the lobby's DEPLOY. Prints every delay, then the median and the worst of each kind.
+
+With VORN_SHOT_DELAY_LOG=FILE every press and every sound heard are written to FILE on one clock, and a browser's
+page reports its sound (SOUND_PROBE): then a lost shot says whether the page made its sound at all."""
 
 import argparse
 import json
@@ -283,7 +288,15 @@ def measure(game, shots, silent_shots, silence, reports=None):
                 continue
             kind = kind[:-1]
         delays[kind].append(delay)
-        print("  %-13s %s" % (kind, "lost" if delay is None else "%.0f ms" % (delay * 1000)), flush=True)
+        if delay is not None:
+            print("  %-13s %.0f ms" % (kind, delay * 1000), flush=True)
+        elif reports:
+            made = first_loud_buffer(reports, pressed, following[1])
+            print("  %-13s lost: %s" % (kind, "the page made no sound for it" if made is None else
+                                         "the page made its sound %.0f ms after the press, the browser never "
+                                         "played it" % ((made - pressed) * 1000)), flush=True)
+        else:
+            print("  %-13s lost" % kind, flush=True)
     return delays
 
 
@@ -316,6 +329,15 @@ def page_events(reports):
                                                     if item[0] not in ("t", "what")))
         events.append((moment, text))
     return events
+
+
+def first_loud_buffer(reports, after, before):
+    """The moment (time.monotonic) the page's sound probe first reported a loud buffer of sound made between the
+    two moments, or None."""
+    made = [entry["t"] / 1000 - WALL_CLOCK_AHEAD for report in reports for entry in report
+            if entry["what"] == "buffer" and entry["peak"] >= LOUD_OUTPUT]
+    made = [moment for moment in made if after <= moment < before]
+    return min(made) if made else None
 
 
 def shoot(game):
