@@ -29,7 +29,6 @@ With VORN_SHOT_DELAY_LOG=FILE every press and every sound heard are written to F
 page reports its sound (SOUND_PROBE): then a lost shot says whether the page made its sound at all."""
 
 import argparse
-import json
 import os
 import shutil
 import statistics
@@ -63,7 +62,8 @@ STALL_MS = 150  # a gap this long between two of the page's animation frames is 
 # out; the page itself has none of this): the page then reports, to the page server's /report, the state of
 # every sound context and each change of it, every buffer of sound the page hands to the browser (when, how
 # loud, for which moment of the context's clock and what that clock says then), the mouse button's presses as
-# the page gets them, and every long gap between the page's animation frames. The browser may still drop a
+# the page gets them (with or without the pointer lock), the pointer lock's and the page's visibility's changes,
+# and every long gap between the page's animation frames. The browser may still drop a
 # buffer after the page has made it; the recording of the sound server then shows the difference.
 SOUND_PROBE = """<script>
 (function () {
@@ -318,10 +318,10 @@ def page_events(reports):
             last_buffer = moment
             if entry["peak"] < LOUD_OUTPUT and entry["state"] == "running":
                 continue
-            # How long before the browser plays it the page made the buffer (negative: made too late).
-            ahead = (entry["playback"] - entry["clock"]) * 1000
-            text = "  page: buffer peak %.2f, %.0f ms ahead of its playing, %s" % (entry["peak"], ahead,
-                                                                                entry["state"])
+            # The event's playbackTime is no measure of lateness: Chromium reckons it as the event is handled,
+            # Firefox adds every underrun so far. It is logged as it comes, against the context's clock.
+            text = "  page: buffer peak %.2f, playbackTime %.0f ms past the clock, %s" % (
+                entry["peak"], (entry["playback"] - entry["clock"]) * 1000, entry["state"])
         elif what == "stall":
             text = "  page: %.0f ms without a frame" % entry["ms"]
         else:
