@@ -246,11 +246,13 @@ def measure(game, shots, silent_shots, silence, reports=None):
                     continue
                 pressed, held = shoot(game)
                 last_sound = time.monotonic()
-                if not in_match_locked(held):
+                if lobby_shown(held) or recapture_line_shown(held):
                     # The bots ended the match, or the browser dropped the pointer lock, between the look
                     # before the press and the press (a second or more on a loaded machine): the button went
                     # down on the lobby's DEPLOY, where the cursor was left, or was only a click asking for the
                     # lock back. No shot: it is left out, and the next press deploys or takes the lock first.
+                    # (The lobby and the page's line are looked for, not the match's sky: Firefox's notice that
+                    # the page has the pointer covers the top of the view for a few seconds after a deploy.)
                     print("  %-13s pressed out of the match (%s): not a shot" % (
                         kind, "the lobby" if lobby_shown(held) else "no pointer lock"), flush=True)
                     presses.append(("out of the match", pressed))
