@@ -20,8 +20,13 @@ recording's clock is tied to the measurement's by the arrival of its chunks: the
 can have been made. A shot's delay is the time from the return of the xdotool command that pressed the button
 (the X server has the press then) to the first sample of the shot over the threshold; a shot with no sound
 within `LOST_SECONDS`, nor before the next press, is counted as lost when the game fired it (its recoil tilted
-the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out. Prints
-every delay, then the median and the worst of each kind."""
+the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out, and so is
+a press that went to no match with the cursor captured (the screen is looked at while the button is down): the
+bots can end the match in the second between the look before a press and the press, and the press then lands on
+the lobby's DEPLOY. Prints every delay, then the median and the worst of each kind.
+
+With VORN_SHOT_DELAY_LOG=FILE every press and every sound heard are written to FILE on one clock, and a browser's
+page reports its sound (SOUND_PROBE): then a lost shot says whether the page made its sound at all."""
 
 import argparse
 import os
@@ -50,6 +55,71 @@ PLAY_GAP_SECONDS = 2.0  # from one shot's button coming up to the next one's goi
 LOST_SECONDS = 3.0  # a shot not heard within this is lost
 THRESHOLD = 1000  # a sample this loud (of 32,767) is the shot's; the null sink is silent otherwise
 CHUNK_BYTES = 2 * 110  # 5 ms of samples a read
+LOUD_OUTPUT = THRESHOLD / 32767  # a page's sound buffer this loud (of 1.0) holds a shot
+STALL_MS = 150  # a gap this long between two of the page's animation frames is logged
+
+# With VORN_SHOT_DELAY_LOG set, added to the page before its own scripts (the page served is edited on its way
+# out; the page itself has none of this): the page then reports, to the page server's /report, the state of
+# every sound context and each change of it, every buffer of sound the page hands to the browser (when, how
+# loud, for which moment of the context's clock and what that clock says then), the mouse button's presses as
+# the page gets them (with or without the pointer lock), the pointer lock's and the page's visibility's changes,
+# and every long gap between the page's animation frames. The browser may still drop a
+# buffer after the page has made it; the recording of the sound server then shows the difference.
+SOUND_PROBE = """<script>
+(function () {
+  var log = [];
+  function now() { return performance.timeOrigin + performance.now(); }
+  setInterval(function () {
+    if (!log.length) return;
+    fetch("/report", {method: "POST", body: JSON.stringify(log.splice(0))}).catch(function () {});
+  }, 1000);
+  var Context = window.AudioContext || window.webkitAudioContext;
+  var create = Context.prototype.createScriptProcessor;
+  Context.prototype.createScriptProcessor = function () {
+    var context = this;
+    var node = create.apply(context, arguments);
+    log.push({t: now(), what: "context", state: context.state, rate: context.sampleRate, size: node.bufferSize});
+    context.addEventListener("statechange", function () { log.push({t: now(), what: "state", state: context.state}); });
+    var handler = null;
+    Object.defineProperty(node, "onaudioprocess", {configurable: true, get: function () { return handler; },
+                                                   set: function (f) { handler = f; }});
+    node.addEventListener("audioprocess", function (event) {
+      var t = now();
+      if (handler) handler.call(node, event);
+      var samples = event.outputBuffer.getChannelData(0), peak = 0;
+      for (var i = 0; i < samples.length; i++) peak = Math.max(peak, Math.abs(samples[i]));
+      log.push({t: t, what: "buffer", peak: peak, playback: event.playbackTime, clock: context.currentTime,
+                state: context.state});
+    });
+    return node;
+  };
+  ["mousedown", "mouseup"].forEach(function (type) {
+    window.addEventListener(type, function () {
+      log.push({t: now(), what: type, locked: document.pointerLockElement !== null});
+    }, true);
+  });
+  document.addEventListener("pointerlockchange", function () {
+    log.push({t: now(), what: "pointerlockchange", locked: document.pointerLockElement !== null});
+  });
+  document.addEventListener("visibilitychange", function () {
+    log.push({t: now(), what: "visibility", state: document.visibilityState});
+  });
+  var last = performance.now();
+  function frame() {
+    var t = performance.now();
+    if (t - last > %d) log.push({t: now(), what: "stall", ms: t - last});
+    last = t;
+    requestAnimationFrame(frame);
+  }
+  requestAnimationFrame(frame);
+})();
+</script>
+""" % STALL_MS
+
+
+def with_sound_probe(page):
+    at = page.index("<script")
+    return page[:at] + SOUND_PROBE + page[at:]
 
 
 class Recorder:
@@ -138,8 +208,9 @@ def deploy(game):
     click_until(game, ON_DEPLOY, in_match_locked, "the match")
 
 
-def measure(game, shots, silent_shots, silence):
-    """The delays of the shots after play and after silence (None for a lost shot)."""
+def measure(game, shots, silent_shots, silence, reports=None):
+    """The delays of the shots after play and after silence (None for a lost shot). `reports`: what the page's
+    sound probe reported, when it has one."""
     game.press_seconds = max(game.press_seconds, PRESS_SECONDS)  # clicks the game sees on a loaded machine too
     lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
     game.click(*ON_BACKDROP)  # the first click: a browser lets the page's sound start
@@ -149,6 +220,7 @@ def measure(game, shots, silent_shots, silence):
     recorder = Recorder(game.sound)
     presses = []  # (kind, the moment the button went down)
     last_sound = time.monotonic()
+    fresh = False  # a match just begun, its sound not yet started
     try:
         for kind, count, gap in (("after play", shots, PLAY_GAP_SECONDS), ("after silence", silent_shots, silence)):
             taken = 0
@@ -159,19 +231,36 @@ def measure(game, shots, silent_shots, silence):
                     click_until(game, middle, in_match_locked, "the pointer lock again")
                 elif not in_match_locked(screen):
                     deploy(game)
-                    if kind == "after play":
-                        # The first shot after a deploy follows silence: it starts the sound again, untimed.
-                        presses.append(("warm-up", shoot(game)))
-                        last_sound = time.monotonic()
-                        continue
+                    fresh = True
+                if fresh and kind == "after play":
+                    # The first shot after a deploy follows silence: it starts the sound again, untimed.
+                    presses.append(("warm-up", shoot(game)[0]))
+                    last_sound = time.monotonic()
+                    fresh = False
+                    continue
                 wait = last_sound + gap - time.monotonic()
                 if wait > 0:
                     time.sleep(wait)
                 before = game.screenshot()
                 if not in_match_locked(before):
                     continue
-                pressed = shoot(game)
+                pressed, held = shoot(game)
                 last_sound = time.monotonic()
+                if lobby_shown(held) or recapture_line_shown(held):
+                    # The bots ended the match, or the browser dropped the pointer lock, between the look
+                    # before the press and the press (a second or more on a loaded machine): the button went
+                    # down on the lobby's DEPLOY, where the cursor was left, or was only a click asking for the
+                    # lock back. No shot: it is left out, and the next press deploys or takes the lock first.
+                    # (The lobby and the page's line are looked for, not the match's sky: Firefox's notice that
+                    # the page has the pointer covers the top of the view for a few seconds after a deploy.)
+                    print("  %-13s pressed out of the match (%s): not a shot" % (
+                        kind, "the lobby" if lobby_shown(held) else "no pointer lock"), flush=True)
+                    presses.append(("out of the match", pressed))
+                    if os.environ.get("VORN_SHOT_DELAY_LOG"):  # what the press went to, beside the log
+                        held.save("%s-out-of-the-match-%.0f.ppm" % (os.environ["VORN_SHOT_DELAY_LOG"], pressed))
+                    fresh = True
+                    continue
+                fresh = False
                 after = game.screenshot()
                 if in_match_locked(after):  # else the bots ended the match: the press may have missed it
                     # A shot's recoil tilts the view up for good: more sky shows. A press that tilted nothing
@@ -182,14 +271,17 @@ def measure(game, shots, silent_shots, silence):
     finally:
         recorder.stop()
     if os.environ.get("VORN_SHOT_DELAY_LOG"):
-        # Every press and every sound heard, on one clock, to look at what happened to a lost shot.
+        # Every press and every sound heard, on one clock, to look at what happened to a lost shot; with the
+        # page's own report of its sound beside them, for a browser.
         with open(os.environ["VORN_SHOT_DELAY_LOG"], "a", encoding="utf-8") as f:
             events = [(t, "press " + kind) for kind, t in presses] + [(t, "sound") for t in recorder.loud_moments()]
+            events += page_events(reports or [])
+            f.write("# %s, load average %s\n" % (time.strftime("%H:%M:%S"), os.getloadavg()))
             for t, what in sorted(events):
                 f.write("%.3f %s\n" % (t - presses[0][1], what))
     delays = {"after play": [], "after silence": []}
     for (kind, pressed), following in zip(presses, presses[1:] + [(None, pressed + LOST_SECONDS)]):
-        if kind == "warm-up":
+        if kind in ("warm-up", "out of the match"):
             continue
         delay = recorder.onset_after(pressed, until=following[1])
         if kind.endswith("?"):
@@ -198,17 +290,67 @@ def measure(game, shots, silent_shots, silence):
                 continue
             kind = kind[:-1]
         delays[kind].append(delay)
-        print("  %-13s %s" % (kind, "lost" if delay is None else "%.0f ms" % (delay * 1000)), flush=True)
+        if delay is not None:
+            print("  %-13s %.0f ms" % (kind, delay * 1000), flush=True)
+        elif reports:
+            made = first_loud_buffer(reports, pressed, following[1])
+            print("  %-13s lost: %s" % (kind, "the page made no sound for it" if made is None else
+                                         "the page made its sound %.0f ms after the press, the browser never "
+                                         "played it" % ((made - pressed) * 1000)), flush=True)
+        else:
+            print("  %-13s lost" % kind, flush=True)
     return delays
 
 
+WALL_CLOCK_AHEAD = time.time() - time.monotonic()  # the page reports times by the wall clock
+GAP_SECONDS = 0.4  # a time this long with no buffer of sound made by the page is logged
+
+
+def page_events(reports):
+    """The page's sound probe's reports as (time.monotonic, text): state changes, gaps between frames, presses
+    and every buffer of sound with something in it (or made while the context was not running)."""
+    events = []
+    last_buffer = None
+    for entry in sorted([entry for report in reports for entry in report], key=lambda entry: entry["t"]):
+        moment = entry["t"] / 1000 - WALL_CLOCK_AHEAD
+        what = entry["what"]
+        if what == "buffer":
+            if last_buffer is not None and moment - last_buffer > GAP_SECONDS:
+                events.append((moment, "  page: no buffer of sound made for %.0f ms" % ((moment - last_buffer) * 1000)))
+            last_buffer = moment
+            if entry["peak"] < LOUD_OUTPUT and entry["state"] == "running":
+                continue
+            # The event's playbackTime is no measure of lateness: Chromium reckons it as the event is handled,
+            # Firefox adds every underrun so far. It is logged as it comes, against the context's clock.
+            text = "  page: buffer peak %.2f, playbackTime %.0f ms past the clock, %s" % (
+                entry["peak"], (entry["playback"] - entry["clock"]) * 1000, entry["state"])
+        elif what == "stall":
+            text = "  page: %.0f ms without a frame" % entry["ms"]
+        else:
+            text = "  page: %s %s" % (what, " ".join("%s=%s" % item for item in entry.items()
+                                                    if item[0] not in ("t", "what")))
+        events.append((moment, text))
+    return events
+
+
+def first_loud_buffer(reports, after, before):
+    """The moment (time.monotonic) the page's sound probe first reported a loud buffer of sound made between the
+    two moments, or None."""
+    made = [entry["t"] / 1000 - WALL_CLOCK_AHEAD for report in reports for entry in report
+            if entry["what"] == "buffer" and entry["peak"] >= LOUD_OUTPUT]
+    made = [moment for moment in made if after <= moment < before]
+    return min(made) if made else None
+
+
 def shoot(game):
-    """Presses the button for one shot; the moment the X server had the press."""
+    """Presses the button for one shot: the moment the X server had the press, and the screen while the button
+    was down (what the press went to)."""
     game.xdotool("mousedown", "--window", game.window, 1)
     pressed = time.monotonic()
-    time.sleep(PRESS_SECONDS)
+    held = game.screenshot()
+    time.sleep(max(0.0, pressed + PRESS_SECONDS - time.monotonic()))
     game.xdotool("mouseup", "--window", game.window, 1)
-    return pressed
+    return pressed, held
 
 
 def summary(values):
@@ -240,8 +382,10 @@ def main():
         browser = BROWSERS[edition]
         profile = tempfile.mkdtemp(prefix="vorn-delay-profile-")
         try:
-            with PageServer(args.dist) as server, PageSession(browser, server.url, profile, sound=True) as game:
-                results[edition] = measure(game, args.shots, args.silent_shots, args.silence)
+            probe = with_sound_probe if os.environ.get("VORN_SHOT_DELAY_LOG") else None
+            with PageServer(args.dist, edit_page=probe) as server, \
+                    PageSession(browser, server.url, profile, sound=True) as game:
+                results[edition] = measure(game, args.shots, args.silent_shots, args.silence, server.reports)
         finally:
             shutil.rmtree(profile, ignore_errors=True)
     print("\nshot to sound, from the button going down to the sound server (after %.0f s of silence):"
