@@ -15,17 +15,20 @@ one, to measure it the same way); VORN_FOCUS_SHOTS keeps screenshots of every ro
 
 import copy
 import os
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 
-import test_web  # noqa: E402  (puts tests/e2e and tools/web on the path)
 from browsers import WIDTH, chosen  # noqa: E402
-from desktop import AwayAndBack, OnADesktop, changed_pixels, BAND_PIXELS  # noqa: E402
-from harness import Image, window_pixels  # noqa: E402
+from desktop import BAND_PIXELS, AwayAndBack, OnADesktop, changed_pixels  # noqa: E402
+from harness import HOLD_SECONDS, Image, window_pixels  # noqa: E402
 from layout import ON_BACKDROP, lobby_shown  # noqa: E402
 from serve import PageServer  # noqa: E402
 from test_web import DIST, PAGE_SECONDS, RECAPTURE_BAND, PageSession, recapture_line_shown  # noqa: E402
@@ -33,7 +36,7 @@ from test_web import DIST, PAGE_SECONDS, RECAPTURE_BAND, PageSession, recapture_
 # For the page's line to show or go after the browser dropped or gave back the lock: a browser repaints a page
 # slowly on a loaded machine, but well within the few seconds a match leaves.
 LINE_SECONDS = 4
-HAND_STEP = 300  # pixels: the pointer's moves as a hand sweeps it, a frame apart, under half the window's width
+HAND_STEP = 600  # pixels: a hand's moves of the pointer, a frame apart; less than the window's right half
 HIDDEN_TAB_SECONDS = 1.5  # the page left hidden behind another tab
 # What the page saw, sent to the test server as it happened: each event with the page's clock, whether the
 # canvas held the lock, the tab's visibility and whether the page had the focus. Added before the page's own
@@ -49,7 +52,9 @@ EVENT_LOG = """<script>
     document.addEventListener(type, function () { log(type); });
   });
   ["focus", "blur", "mousedown", "mouseup"].forEach(function (type) {
-    window.addEventListener(type, function (event) { if (event.target === window || type.startsWith("mouse")) log(type); }, true);
+    window.addEventListener(type, function (event) {
+      if (event.target === window || type.startsWith("mouse")) log(type);  // not an element's focus or blur
+    }, true);
   });
 })();
 </script>
@@ -63,6 +68,10 @@ def with_event_log(page):
 class PageOnADesktop(OnADesktop, PageSession):
     """A browser on the page, on a desktop: openbox manages its window and xcalc's. A browser that brings a
     window manager of its own to a bare screen (Firefox's evilwm) is started without it: openbox is the one."""
+
+    # Keys held as on the desktop, not as long as the page's keys: Alt+Tab, Ctrl+T and Ctrl+W go to the window
+    # manager and the browser, which act on them at once however slowly the page draws.
+    key_seconds = HOLD_SECONDS
 
     def __init__(self, browser, url, profile):
         on_this_desktop = copy.copy(browser)
@@ -156,8 +165,6 @@ class WebAwayAndBack(AwayAndBack):
         cls.server.stop()
 
     def play(self):
-        import shutil
-        import tempfile
         profile = tempfile.mkdtemp(prefix="vorn-web-profile-")
         self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
         return PageOnADesktop(self.browser, self.server.url, profile)
