@@ -251,8 +251,10 @@ class WebAwayAndBack(AwayAndBack):
                 self.play_round(game, "minimise and restore", lambda: self.minimise_and_restore(game))
 
 
-# One test class per browser, named after it: Chromium.test_..., Firefox.test_...
-for _browser in chosen():
+# One test class per browser, named after it: Chromium.test_..., Firefox.test_... WebKit's MiniBrowser is left
+# out unless named: it shows the page alone only in its own full-screen mode, which on a desktop covers the
+# whole screen and the other window with it.
+for _browser in chosen(os.environ.get("VORN_WEB_BROWSERS") or "chromium,firefox"):
     _name = _browser.name.capitalize()
     globals()[_name] = type(_name, (WebAwayAndBack, unittest.TestCase), {"browser": _browser})
 
