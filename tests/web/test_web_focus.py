@@ -37,7 +37,12 @@ from test_web import DIST, PAGE_SECONDS, RECAPTURE_BAND, PageSession, recapture_
 # slowly on a loaded machine, but well within the few seconds a match leaves.
 LINE_SECONDS = 4
 HAND_STEP = 600  # pixels: a hand's moves of the pointer, a frame apart; less than the window's right half
-HIDDEN_TAB_SECONDS = 1.5  # the page left hidden behind another tab
+HIDDEN_TAB_SECONDS = 0.5  # the page left behind another tab, which hides it within a few tenths of a second
+# Firefox draws the match at full speed on an idle machine, and the bots end it within 7 s, less than a round
+# with the click the page needs takes. It is held to the frame rate of a slow machine: the game steps a match by
+# 0.05 s a frame at most, so at 10 frames a second the match runs at half speed. (Chromium, drawing WebGL with
+# SwiftShader, played every round within a match without it, on an idle machine too.)
+FIREFOX_FRAMES_PER_SECOND = 10
 # What the page saw, sent to the test server as it happened: each event with the page's clock, whether the
 # canvas held the lock, the tab's visibility and whether the page had the focus. Added before the page's own
 # scripts, on the window's capturing phase, so that it sees the clicks the page keeps from the game too.
@@ -77,6 +82,9 @@ class PageOnADesktop(OnADesktop, PageSession):
         on_this_desktop = copy.copy(browser)
         on_this_desktop.window_manager = None
         super().__init__(on_this_desktop, url, profile)
+        if browser.name == "firefox":  # its profile's preferences, written by the command
+            with open(os.path.join(profile, "user.js"), "a", encoding="utf-8") as f:
+                f.write('user_pref("layout.frame_rate", %d);\n' % FIREFOX_FRAMES_PER_SECOND)
 
     def focused_window(self):
         # The window the window manager made active: the focus itself goes to a window of the browser's own
@@ -181,8 +189,9 @@ class WebAwayAndBack(AwayAndBack):
         """The first click after coming back: it takes the lock back (the line goes), fires no shot and leaves
         the view where it was."""
         if name != "alt-tab-away-click-back":
-            # Back by a way other than a click: the view holds and the page asks for the click.
-            back = changed_pixels(before, self.view(game, name + "-3-back"))
+            # Back by a way other than a click: the view holds and the page asks for the click. The band is read
+            # at once: the way back waited for a few frames after the focus came, and the match runs on.
+            back = changed_pixels(before, game.view_band())
             print("%s, %s: %d of %d pixels changed on coming back, before the click" % (self.edition, name, back,
                                                                                           BAND_PIXELS))
             self.assertEqual(back, 0, "the view holds on coming back")
@@ -202,7 +211,9 @@ class WebAwayAndBack(AwayAndBack):
             before = self.view(game, name + "-1-before")
             self.assertFalse(game.recapture_line_showing(), "no line over the match before leaving")
             leave()
-            x, y = game.pointer_after_moving_to_other_window()
+            # The free pointer set down on the other window at once, as the desktop editions' test does: only
+            # the pointer a browser holds is swept there as a hand moves it, which takes longer.
+            x, y = OnADesktop.pointer_after_moving_to_other_window(game)
             ox, oy, ow, oh = game.window_rect(game.other_window)
             self.assertTrue(ox <= x < ox + ow and oy <= y < oy + oh,
                             "away, the pointer is free to reach the other window")
