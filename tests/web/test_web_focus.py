@@ -218,15 +218,15 @@ class WebAwayAndBack(AwayAndBack):
             self.assertTrue(ox <= x < ox + ow and oy <= y < oy + oh,
                             "away, the pointer is free to reach the other window")
             game.wander_over_both_windows()
+            # A page is not drawn while its tab is hidden: its view is read on coming back.
             hidden = name.startswith("hidden-tab")
-            if hidden:
-                away = 0  # the page is not drawn while its tab is hidden: its view is read on coming back
-            else:
-                away = changed_pixels(before, self.view(game, name + "-2-away"))
-                self.assertTrue(game.wait_for_line(True), "the page's line to click back in, while away")
+            away = None if hidden else changed_pixels(before, self.view(game, name + "-2-away"))
+            line_while_away = hidden or game.wait_for_line(True)
             come_back()
-            print("%s, %s: %d of %d pixels changed while away" % (self.edition, name, away, BAND_PIXELS))
-            self.assertEqual(away, 0, "the view holds while away")
+            if not hidden:
+                print("%s, %s: %d of %d pixels changed while away" % (self.edition, name, away, BAND_PIXELS))
+                self.assertEqual(away, 0, "the view holds while away")
+            self.assertTrue(line_while_away, "the page's line to click back in, while away")
             self.first_click_back(game, name, before)
             self.assert_playing_on(game, "after coming back")
         finally:
