@@ -16,6 +16,7 @@ from harness import GameSession, require_tools, window_pixels, window_rows
 from layout import ON_DEPLOY, lobby_shown
 
 OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
+HAND_STEP = 600  # pixels: a hand's moves of the pointer, a frame apart; less than the window's right half
 FOCUS_SECONDS = 15  # for the window manager to move the focus, more on a loaded machine
 ALT_TAB_SECONDS = 2  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
 ALT_TAB_TRIES = 3
@@ -23,7 +24,6 @@ ALT_TAB_TRIES = 3
 # the HUD's top line and above the crosshair and the player's operative; the bots stand below it until they are
 # upon the player, and no muzzle flash reaches it. 371,200 pixels of a 1280 by 720 window.
 VIEW_BAND = ((0, 40, 1280, 290),)
-BAND_PIXELS = sum(w * h for _, _, w, h in VIEW_BAND)
 # Each round's view is tilted up to a pitch where the tops of the pillars stand in the band, so that the recoil
 # of a shot, which lifts the view, shows in it (the sides of a pillar would not move): the mouse moves up far
 # enough to reach the top of the pitch's range from anywhere, then back down by a known amount. 0.0025 rad a
@@ -102,6 +102,10 @@ class OnADesktop:
         """The view's band now: the rows of its boxes, as the X server keeps them."""
         return [row for box in self.band_boxes for row in window_rows(self.x.display, self.window, box)]
 
+    def band_size(self):
+        """How many pixels the band has."""
+        return sum(w * h for _, _, w, h in self.band_boxes)
+
     def lobby_showing(self):
         return lobby_shown(LiveWindow(self.x.display, self.window))
 
@@ -143,18 +147,26 @@ class OnADesktop:
         return self.pointer()
 
     def pointer_held_when_moved_off_to_the_right(self, settle_seconds=0.2):
-        """Moves the pointer as a hand would, straight to the right, past the game's window, and returns where it
-        is `settle_seconds` later: held inside the game's window while the game has the cursor captured. The hand
-        then moves back as far as the game saw it move (to the window's edge), so that the view turns back: the
-        band's pillars stay where the round's checks look for them."""
+        """Sweeps the pointer as a hand does, straight to the right, past the game's window, and returns where it
+        is `settle_seconds` later: held inside the game's window while the game has the cursor captured (a
+        browser's pointer lock puts the hidden pointer back after each move, and lets a pointer set down beyond
+        the window in one jump, as no hand moves it, stay there). The hand then moves back as far as the sweep
+        went, so that the view turns back about as far as it turned."""
         gx, _, gw, _ = self.window_rect(self.window)
-        x0, y = self.pointer()
-        self.xdotool("mousemove", gx + gw + 150, y)
+        x0, _ = self.pointer()
+        self.sweep_pointer(gx + gw + 150 - x0, 0)
         time.sleep(settle_seconds)
         held = self.pointer()
-        self.xdotool("mousemove_relative", "--", -(gx + gw - 1 - x0), 0)
-        self.wait_frames(2)
+        self.sweep_pointer(-(gx + gw - 1 - x0), 0)
         return held
+
+    def sweep_pointer(self, dx, dy):
+        """Moves the pointer by (dx, dy) in moves of at most HAND_STEP pixels, a frame apart."""
+        steps = max(1, -(-max(abs(dx), abs(dy)) // HAND_STEP))
+        for i in range(steps):
+            self.xdotool("mousemove_relative", "--", dx * (i + 1) // steps - dx * i // steps,
+                         dy * (i + 1) // steps - dy * i // steps)
+            self.wait_frames(1)
 
     # ---- what the player does ----
 
@@ -274,8 +286,10 @@ class AwayAndBack:
             while game.lobby_showing() and time.monotonic() < deadline:
                 time.sleep(0.05)
             if not game.lobby_showing():
-                game.move_mouse_by(0, LOOK_TO_THE_TOP, steps=2)
-                game.move_mouse_by(0, LOOK_DOWN_TO_ROUND_PITCH, steps=2)
+                # In moves a hand makes, each within the window: a browser's lock takes no move that would
+                # leave it.
+                game.move_mouse_by(0, LOOK_TO_THE_TOP, steps=4)
+                game.move_mouse_by(0, LOOK_DOWN_TO_ROUND_PITCH)
                 return
         raise AssertionError("DEPLOY started no match after %d clicks" % DEPLOY_TRIES)
 
@@ -313,7 +327,7 @@ class AwayAndBack:
         before = game.view_band()
         game.move_mouse_by(*LOOK_MOVE, steps=2)
         turned = changed_pixels(before, self.band_change(game, before, "mouse look was seen %s" % when))
-        print("%s, %s: mouse look changed %d of %d pixels" % (self.edition, when, turned, BAND_PIXELS))
+        print("%s, %s: mouse look changed %d of %d pixels" % (self.edition, when, turned, game.band_size()))
         self.assertGreater(turned, MOVED_PIXELS, "mouse look turns the view %s" % when)
 
     def assert_pointer_confined(self, game, when):
@@ -334,7 +348,7 @@ class AwayAndBack:
         shot_from = game.view_band()
         game.fire()
         fired = changed_pixels(shot_from, self.band_change(game, shot_from, "a click %s was seen firing" % when))
-        print("%s, %s: a click's recoil changed %d of %d pixels" % (self.edition, when, fired, BAND_PIXELS))
+        print("%s, %s: a click's recoil changed %d of %d pixels" % (self.edition, when, fired, game.band_size()))
         self.assertGreater(fired, 0, "a click %s fires: its recoil lifts the view" % when)
 
     def band_controls(self, game):
@@ -351,7 +365,7 @@ class AwayAndBack:
         fails the round at once, one that changed because the match ended (the lobby shows) fails it as a round
         the bots cut short."""
         changed = changed_pixels(before, self.view(game, name, like=before))
-        print("%s, %s: %d of %d pixels changed %s" % (self.edition, name, changed, BAND_PIXELS, when))
+        print("%s, %s: %d of %d pixels changed %s" % (self.edition, name, changed, game.band_size(), when))
         if changed:
             self.assertFalse(game.lobby_showing(), "the match ended during the round")
         self.assertEqual(changed, 0, what)
