@@ -21,9 +21,9 @@ FOCUS_SECONDS = 15  # for the window manager to move the focus, more on a loaded
 ALT_TAB_SECONDS = 2  # for an Alt+Tab to move the focus; one that did not (a loaded X server) is pressed again
 ALT_TAB_TRIES = 3
 # The view above the horizon, with the view tilted up (below): the sky and the upper parts of the pillars, under
-# the HUD's top line and above the crosshair and the player's operative; the bots stand below it until they are
-# upon the player, and no muzzle flash reaches it. 371,200 pixels of a 1280 by 720 window.
-VIEW_BAND = ((0, 40, 1280, 290),)
+# the HUD's top line and well above the crosshair and the player's operative; the bots stand below it until they
+# are upon the player, and no muzzle flash reaches it. 281,600 pixels of a 1280 by 720 window.
+VIEW_BAND = ((0, 40, 1280, 220),)
 # Each round's view is tilted up to a pitch where the tops of the pillars stand in the band, so that the recoil
 # of a shot, which lifts the view, shows in it (the sides of a pillar would not move): the mouse moves up far
 # enough to reach the top of the pitch's range from anywhere, then back down by a known amount. 0.0025 rad a
@@ -36,7 +36,7 @@ LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is s
 DEPLOY_TRIES = 4
 # For the game to show what it was sent: a few frames of software rendering. Every pointer crossing reaches the
 # game as an event however few frames it draws, and the band read after it is of a frame drawn after it.
-SHOW_SECONDS = 0.3
+SHOW_SECONDS = 0.2
 CHANGE_SECONDS = 30  # for a change the game was sent to show
 REDRAWN_SECONDS = 3  # for a window brought back to be drawn again
 # The bots reach a player who stands still about 4.7 s of match time after DEPLOY and strike them down by about
@@ -160,9 +160,9 @@ class OnADesktop:
         self.sweep_pointer(-(gx + gw - 1 - x0), 0)
         return held
 
-    def sweep_pointer(self, dx, dy):
-        """Moves the pointer by (dx, dy) in moves of at most HAND_STEP pixels, a frame apart."""
-        steps = max(1, -(-max(abs(dx), abs(dy)) // HAND_STEP))
+    def sweep_pointer(self, dx, dy, step=HAND_STEP):
+        """Moves the pointer by (dx, dy) in moves of at most `step` pixels, a frame apart."""
+        steps = max(1, -(-max(abs(dx), abs(dy)) // step))
         for i in range(steps):
             self.xdotool("mousemove_relative", "--", dx * (i + 1) // steps - dx * i // steps,
                          dy * (i + 1) // steps - dy * i // steps)
@@ -212,7 +212,7 @@ class OnADesktop:
                 (ox + ow // 2, oy + oh // 3)]
         for x, y in path:
             self.xdotool("mousemove", x, y)
-            self.wait_frames(1)  # the game gets every crossing as an event, however few frames it draws
+            time.sleep(0.05)  # the game gets every crossing as an event, however few frames it draws
 
     def come_back_by_alt_tab(self):
         self.alt_tab_to(self.window, "the game")
@@ -288,8 +288,8 @@ class AwayAndBack:
             if not game.lobby_showing():
                 # In moves a hand makes, each within the window: a browser's lock takes no move that would
                 # leave it.
-                game.move_mouse_by(0, LOOK_TO_THE_TOP, steps=4)
-                game.move_mouse_by(0, LOOK_DOWN_TO_ROUND_PITCH)
+                game.sweep_pointer(0, LOOK_TO_THE_TOP, step=200)
+                game.sweep_pointer(0, LOOK_DOWN_TO_ROUND_PITCH)
                 return
         raise AssertionError("DEPLOY started no match after %d clicks" % DEPLOY_TRIES)
 
@@ -325,7 +325,7 @@ class AwayAndBack:
 
     def assert_look_works(self, game, when):
         before = game.view_band()
-        game.move_mouse_by(*LOOK_MOVE, steps=2)
+        game.move_mouse_by(*LOOK_MOVE)
         turned = changed_pixels(before, self.band_change(game, before, "mouse look was seen %s" % when))
         print("%s, %s: mouse look changed %d of %d pixels" % (self.edition, when, turned, game.band_size()))
         self.assertGreater(turned, MOVED_PIXELS, "mouse look turns the view %s" % when)

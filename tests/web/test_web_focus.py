@@ -39,7 +39,7 @@ LINE_SECONDS = 4
 # The view above the horizon, as the desktop editions' band, but for what a browser and the page put over it:
 # Firefox's notice that the page has the pointer (top middle, for a few seconds after the lock is taken) and the
 # page's line "Click to return to the match" (the middle, at 30 % of the height, while the lock is away).
-WEB_BAND = ((0, 40, 180, 290), (1100, 40, 180, 290), (180, 145, 920, 60), (180, 265, 920, 65))
+WEB_BAND = ((0, 40, 180, 220), (1100, 40, 180, 220), (180, 145, 920, 60))
 HIDDEN_TAB_SECONDS = 0.5  # the page left behind another tab, which hides it within a few tenths of a second
 # Firefox draws the match at full speed on an idle machine, and the bots end it within 7 s, less than a round
 # with the click the page needs takes. It is held to the frame rate of a slow machine: the game steps a match by
