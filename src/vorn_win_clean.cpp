@@ -157,9 +157,11 @@ bool RunMatchFrame(GameState& state, float rawFrameTime) {
 
 bool UpdateMatch(GameState& state, float dt) {
     if (AdvanceMatchClock(state, dt)) {
-        // Back to the lobby from the next frame on; this one still runs and draws as a match frame.
+        // Back to the lobby from the next frame on; this one still runs and draws as a match frame. A cursor
+        // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
+        // window's middle, away from where the player's hand has it (on the close button, say).
         state.inLobby = true;
-        EnableCursor();
+        if (IsCursorHidden()) EnableCursor();
     }
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);

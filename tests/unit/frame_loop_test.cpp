@@ -263,3 +263,15 @@ TEST_F(FrameLoop, TheStudioLiesOverTheScreenItOpensOnAndUnderTheCloseButton) {
 }
 
 }  // namespace
+
+TEST_F(FrameLoop, AMatchThatEndsUnderTheStudioLeavesTheFreeCursorWhereThePlayerHasIt) {
+    StartMatch(state);
+    raylib.Press(KEY_O);
+    ASSERT_TRUE(RunFrame(state));
+    ASSERT_FALSE(raylib.cursorHidden) << "the studio frees the cursor";
+    raylib.ClearRecords();
+    state.hp = 0;
+    ASSERT_TRUE(RunFrame(state));
+    EXPECT_TRUE(state.inLobby);
+    EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), 0) << "no call that would move the pointer";
+}
