@@ -11,12 +11,14 @@ import subprocess
 import time
 import unittest
 
-from harness import HOLD_SECONDS, GameSession, SoundServer
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, \
-    STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, close_button_point, in_lobby
+from harness import GameSession
 from spectrum import shot_fall_hz, whole_sounds
+from testkit.layout import (DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY,
+                            RECOIL_PIXELS, STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, WIDTH, close_button_point,
+                            in_lobby)
+from testkit.servers import SoundServer
+from testkit.timing import HOLD_SECONDS, LOADED_HOLD_SECONDS
 
-WIDTH = 1280
 CLOCK = (WIDTH // 2 - 70, 20, 160, 24)  # x, y, w, h of the HUD's "TIME: 14:59"
 # The status line "HP: 100 | KILLS: 0 | LODS: 250" in two: up to the first bar, and the rest. While the first
 # part stays, the rest changes only when a kill changes the kills and the LODS.
@@ -28,7 +30,6 @@ MATCH_SECONDS = 120  # the bots strike the player down well before this
 QUIT_SECONDS = 2.0
 LARGEST_FRAME_STEP = 0.05  # seconds: the most the match clock moves on in one frame, however long it took
 STOP_SECONDS = 5.0
-PRESS_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
 MEASURING_SLACK = 0.45  # seconds: a frame and a screenshot on a loaded machine, between the clock and the test
 OTHER_SINK = "vorn_other_sink"
 # Of fire heard on the other sink: eight shots 0.36 s apart, or at least one where slow frames slow the match.
@@ -119,12 +120,12 @@ def window_gone(game, timeout=30):
 
 def quit_by_close_button(game):
     if not in_lobby(game.screenshot()):
-        game.key("o", hold=PRESS_SECONDS)  # the studio frees the cursor that a match captures
+        game.key("o", hold=LOADED_HOLD_SECONDS)  # the studio frees the cursor that a match captures
         game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
     game.move_mouse(*close_button_point(WIDTH))
     time.sleep(0.1)
     started = time.monotonic()
-    game.click_that_may_quit(hold=PRESS_SECONDS)
+    game.click_that_may_quit(hold=LOADED_HOLD_SECONDS)
     return started
 
 
@@ -162,9 +163,9 @@ class Faults(unittest.TestCase):
             with self.subTest(name), GameSession() as game:
                 lobby = game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN)
                 lods_in_lobby = lobby.region(LODS_COUNTER)
-                game.click(*ON_DEPLOY, hold=PRESS_SECONDS)
+                game.click(*ON_DEPLOY, hold=LOADED_HOLD_SECONDS)
                 match = game.wait_for(lambda image: len(text(image, STATUS_LINE)) > 100, message="the match HUD")
-                game.key("2", hold=PRESS_SECONDS)  # the Desert Eagle: 0.36 s between shots, each shot heard whole
+                game.key("2", hold=LOADED_HOLD_SECONDS)  # the Desert Eagle: 0.36 s between shots, each shot heard whole
                 with game.holding_mouse():
                     time.sleep(HOLD_SECONDS)  # the sound device in use before the fault
                 faulted = time.monotonic()

@@ -3,9 +3,10 @@ resized window; and the close button, which a captured cursor cannot click but a
 
 import unittest
 
-from harness import GameSession, near
-from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, ON_DEPLOY, STATUS_LINE, WHITE, \
-    close_button_point
+from harness import GameSession
+from testkit.images import near
+from testkit.layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, \
+    STATUS_LINE, STUDIO_PANEL, WHITE, WIDTH, close_button_point
 
 
 def deploy(game):
@@ -19,8 +20,8 @@ class MatchHud(unittest.TestCase):
     def test_hud_elements_stand_where_they_belong_and_follow_a_resized_window(self):
         with GameSession() as game:
             deploy(game)
-            for width, height in ((1280, 720), (1000, 600)):
-                if (width, height) != (1280, 720):
+            for width, height in ((WIDTH, HEIGHT), (1000, 600)):
+                if (width, height) != (WIDTH, HEIGHT):
                     game.resize(width, height)
                 image = game.wait_for(lambda img: (img.width, img.height) == (width, height)
                                       and near(img.pixel(width // 2, height // 2), BLUE),
@@ -39,15 +40,16 @@ class MatchHud(unittest.TestCase):
             deploy(game)
             # The captured cursor starts at the centre and only relative motion moves it: steer it onto the
             # button, as turning the view does, and fire there. The match goes on.
-            game.xdotool("mousemove_relative", "--", 1250 - 640, 28 - 360)
+            close_x, close_y = close_button_point(WIDTH)
+            game.xdotool("mousemove_relative", "--", close_x - WIDTH // 2, close_y - HEIGHT // 2)
             game.wait_frames(3)
             game.click_that_may_quit()
             game.wait_frames(5)
             self.assertTrue(game.running(), "a shot fired over the close button ended the game")
             # O frees the cursor for the studio; now the button ends the program.
             game.key("o")
-            game.wait_for_pixel(425, 90, (14, 18, 28), tolerance=12)
-            game.click_that_may_quit(1250, 28)
+            game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+            game.click_that_may_quit(*close_button_point(WIDTH))
             self.assertEqual(game.wait_exit(), 0)
 
 

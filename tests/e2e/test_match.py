@@ -4,13 +4,13 @@ over a running match. The HUD and the close button's captured-cursor rule are ch
 import time
 import unittest
 
-from harness import GameSession, near, rms
-from layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, STATUS_LINE, \
-    STUDIO_PANEL, VERDANT_SKY
+from harness import GameSession
+from spectrum import rms
+from testkit.images import near
+from testkit.layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, HEIGHT, ON_DEPLOY, ON_DONE, ON_MAP, \
+    STATUS_LINE, STUDIO_PANEL, VERDANT_SKY, WIDTH
 
 STUDIO_BOX = (420, 85, 420, 390)  # x, y, width, height
-
-WIDTH, HEIGHT = 1280, 720
 
 
 def deploy(game):

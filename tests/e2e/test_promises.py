@@ -17,7 +17,7 @@ import time
 import unittest
 
 from harness import GameSession, game_binary
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, ON_OUTFIT, close_button_point
+from testkit.layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, ON_OUTFIT, close_button_point
 
 TRACED_CALLS = ("open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"
                 "rmdir,link,linkat,symlink,symlinkat,mknod,mknodat,socket,connect,bind")

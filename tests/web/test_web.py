@@ -1,4 +1,4 @@
-"""The web edition in real browsers: each browser of tools/web/browsers.py (Debian's Chromium and Firefox ESR),
+"""The web edition in real browsers: each browser of tools/testkit/browsers.py (Debian's Chromium and Firefox ESR),
 in a window of 1280x720 under its own Xvfb, opens the page served on 127.0.0.1 and is driven with xdotool and
 heard through the PulseAudio null sink, like the desktop game in the e2e tests. The same checks run in every
 browser: one class of checks, one test class per browser made from it (VORN_WEB_BROWSERS picks some).
@@ -12,23 +12,18 @@ import tempfile
 import time
 import unittest
 
+from checks import check_face, check_lobby_layout
+from spectrum import rms
+from testkit.browsers import HEIGHT, WIDTH, chosen
+from testkit.game import WINDOW_TITLE
+from testkit.images import near
+from testkit.layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, IN_STUDIO_PANEL, ON_BACKDROP,
+                            ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, close_button_point, lobby_shown)
+from testkit.page import PAGE_SECONDS, PageSession, keep_screen
+from testkit.pageserver import PageServer
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
-
-from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
-from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
-from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES,  # noqa: E402
-                    IN_STUDIO_PANEL, ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, check_face,
-                    close_button_point, lobby_shown)
-from serve import PageServer  # noqa: E402
-
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
-PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on a loaded machine
-# Longer than the harness's: a browser drawing WebGL in software on a loaded machine can take half a second
-# for a frame, and a press and release within one frame is no press for the game.
-PRESS_SECONDS = 0.8
-KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
 SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
 RESIZED = (1000, 600)  # the window's size after the lobby check's resize
@@ -64,61 +59,6 @@ WITHOUT_CAPTURE_HANDLERS = """<script>
 
 def without_capture_handlers(page):
     return page.replace("<script>", WITHOUT_CAPTURE_HANDLERS + "<script>", 1)
-
-INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
-
-
-class PageSession(GameSession):
-    """A browser on the page, found by the name the browser gives the page's window."""
-
-    press_seconds = PRESS_SECONDS
-    key_seconds = KEY_SECONDS
-
-    def __init__(self, browser, url, profile, webgl=True, sound=False):
-        super().__init__(sound=sound, binary=shutil.which(browser.program), env=browser.env(profile),
-                         command=browser.on_bare_screen(browser.command(url, profile, webgl=webgl)),
-                         window_timeout=PAGE_SECONDS)
-        self.window_name = browser.window_name(WINDOW_TITLE)
-        self.browser = browser
-
-    def xdotool(self, *args, check=True):
-        # A browser that ignores events sent to its window gets them from the test extension instead, at screen
-        # coordinates, which are the window's: it stands alone in the top-left corner.
-        if not self.browser.takes_sent_events and args and args[0] in INPUT_COMMANDS and "--window" in args:
-            at = args.index("--window")
-            args = args[:at] + args[at + 2:]
-        return super().xdotool(*args, check=check)
-
-    def _find_window(self, timeout=30):
-        window = super()._find_window(timeout)
-        self.browser.arrange(self.xdotool, window)
-        return window
-
-    def wait_for(self, condition, timeout=10, message="condition"):
-        """As the harness's, and when it times out the last screen is kept in VORN_WEB_SHOTS, if set."""
-        try:
-            return super().wait_for(condition, timeout, message)
-        except AssertionError:
-            if self.running():
-                keep_screen(self, "timed-out-%d" % time.monotonic())
-            raise
-
-
-def keep_screen(game, name):
-    """Keeps a screenshot, `name`.png, to look at when VORN_WEB_SHOTS names a folder."""
-    folder = os.environ.get("VORN_WEB_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        game.screenshot(save_as=os.path.join(folder, name + ".png"))
-
-
-def press_as_keyboard(game, key):
-    """Presses a key as the keyboard does (XTEST, to the focused window): the browser acts on such keys itself
-    (F5 reloads, Esc leaves full screen and drops the pointer lock), not on events sent to a window."""
-    game.xdotool("keydown", key)
-    time.sleep(KEY_SECONDS)
-    game.xdotool("keyup", key)
-    game.wait_frames(2)
 
 
 def sky_shown(image):
@@ -198,10 +138,7 @@ class WebEditionChecks:
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
             lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             self.shot(game, "lobby")
-            self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
-            for name, box in {"below the buttons": (0, 320, 420, 400),
-                              "below the operative": (420, 560, 860, 160)}.items():
-                self.assertEqual(lobby.count(BACKDROP, box), box[2] * box[3], "the backdrop " + name)
+            check_lobby_layout(self, lobby)
             self.assertTrue(close_button_at(lobby, WIDTH), "the close button at the window's right edge")
 
             first_map = lobby.region(MAP_LABEL)
@@ -212,7 +149,7 @@ class WebEditionChecks:
             # the browser acts on before the page sees it is not pressed.
             for key in ("F5", "space", "F11"):
                 if key not in self.browser.own_keys:
-                    press_as_keyboard(game, key)
+                    game.press_as_keyboard(key)
             time.sleep(2)
             self.assertNotEqual(game.screenshot().region(MAP_LABEL), first_map, "no reload after F5")
 
@@ -341,7 +278,7 @@ class WebEditionChecks:
             self.deploy(game)
             self.look(game, -LOOK_PIXELS)
             # Esc: the browser drops the pointer lock by itself, and the page says how to come back.
-            press_as_keyboard(game, "Escape")
+            game.press_as_keyboard("Escape")
             held = game.wait_for(recapture_line_shown, timeout=CHANGE_SECONDS, message="the line to click back in")
             self.shot(game, name + "-lock-dropped")
             # The free mouse, on its way back, turns nothing.

@@ -4,7 +4,9 @@ The lobby's buttons and the studio's panel keep their places whatever the window
 the close button and the HUD follow its edges, and the tests compute those from the size.
 """
 
-from harness import near
+from testkit.images import near
+
+WIDTH, HEIGHT = 1280, 720  # the window's size as the game opens it
 
 # Colours, as the screenshots show them.
 BACKDROP = (10, 14, 22)  # the lobby's background
@@ -29,11 +31,17 @@ ON_GUN = (212, 159)
 ON_OUTFIT = (212, 212)
 ON_DEPLOY = (212, 283)
 ON_DONE = (630, 428)
+# Two rows of the studio's panel, at its middle: a click on a row takes its next choice.
+ON_STUDIO_BODY = (630, 164)
+ON_STUDIO_LEGS = (630, 260)
 
 ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
-LODS_COUNTER = (1280 - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
+LODS_COUNTER = (WIDTH - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
 DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: DEPLOY's 360 by 56 fill
+DEPLOY_AREA = (0, 240, 420, 90)  # x, y, w, h around DEPLOY, in which its fill is looked for
+# Areas of the lobby that only the backdrop fills (x, y, w, h).
+BACKDROP_AREAS = {"below the buttons": (0, 320, 420, 400), "below the operative": (420, 560, 860, 160)}
 IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
 STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
 
@@ -74,14 +82,3 @@ def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
                 streaked.append(x)
                 break
     return streaked
-
-
-FACE_PIXELS = 300  # skin and hair each fill more of the lobby operative's head than this at any turn
-
-
-def check_face(test, image, shot):
-    """Fails `test` unless the lobby operative's head in `image` (screenshot number `shot`) shows its face and its
-    hair, with no hair below the skin."""
-    test.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
-    test.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
-    test.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)

@@ -1,0 +1,116 @@
+"""The web edition's page, driven in a browser: PageSession is a browser of testkit.browsers on a page that
+testkit.pageserver serves, in an X server of its own, driven and seen as the desktop game is; page_report opens a
+page and returns the first report it sends.
+
+    with PageServer(folder) as server:
+        with PageSession(BROWSERS["firefox"], server.url, profile_folder) as page:
+            page.wait_for(lobby_shown, timeout=PAGE_SECONDS)
+
+VORN_WEB_SHOTS naming a folder keeps there the screen of every wait that timed out, and the screens the tests
+name (keep_screen)."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from testkit.browsers import Browser
+from testkit.game import WINDOW_TITLE, GameSession
+from testkit.servers import XServer
+from testkit.timing import BROWSER_KEY_SECONDS, BROWSER_PRESS_SECONDS
+from testkit.x11 import find_window, xdotool
+
+PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on a loaded machine
+# xdotool's commands that send input: to a browser that ignores events sent to its window they go through the X
+# server's test extension instead.
+INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
+
+
+class PageSession(GameSession):
+    """A browser on the page, found by the name the browser gives the page's window."""
+
+    press_seconds = BROWSER_PRESS_SECONDS
+    key_seconds = BROWSER_KEY_SECONDS
+
+    def __init__(self, browser, url, profile, webgl=True, sound=False):
+        super().__init__(shutil.which(browser.program), sound=sound, env=browser.env(profile),
+                         command=browser.on_bare_screen(browser.command(url, profile, webgl=webgl)),
+                         window_timeout=PAGE_SECONDS)
+        self.window_name = browser.window_name(WINDOW_TITLE)
+        self.browser = browser
+
+    def xdotool(self, *args, check=True):
+        # A browser that ignores events sent to its window gets them from the test extension instead, at screen
+        # coordinates, which are the window's: it stands alone in the top-left corner.
+        if not self.browser.takes_sent_events and args and args[0] in INPUT_COMMANDS and "--window" in args:
+            at = args.index("--window")
+            args = args[:at] + args[at + 2:]
+        return super().xdotool(*args, check=check)
+
+    def _find_window(self, timeout=30):
+        window = super()._find_window(timeout)
+        self.browser.arrange(self.xdotool, window)
+        return window
+
+    def wait_for(self, condition, timeout=10, message="condition"):
+        """As the desktop game's, and when it times out the last screen is kept in VORN_WEB_SHOTS, if set."""
+        try:
+            return super().wait_for(condition, timeout, message)
+        except AssertionError:
+            if self.running():
+                keep_screen(self, "timed-out-%d" % time.monotonic())
+            raise
+
+    def press_as_keyboard(self, key):
+        """Presses a key as the keyboard does (XTEST, to the focused window): the browser acts on such keys itself
+        (F5 reloads, Esc leaves full screen and drops the pointer lock), not on events sent to a window."""
+        self.xdotool("keydown", key)
+        time.sleep(self.key_seconds)
+        self.xdotool("keyup", key)
+        self.wait_frames(2)
+
+
+def keep_screen(game, name):
+    """Keeps a screenshot, `name`.png, to look at when VORN_WEB_SHOTS names a folder."""
+    folder = os.environ.get("VORN_WEB_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        game.screenshot(save_as=os.path.join(folder, name + ".png"))
+
+
+def page_report(browser, server, url, timeout, who, unthrottled=False, screenshot=None):
+    """Opens `url` in `browser` under an Xvfb of its own and returns the first report the page POSTs to
+    `server`; `who` names the tool in the line that says no report came. `screenshot` keeps the page's last
+    look in that file."""
+    workdir = tempfile.mkdtemp(prefix="vorn-web-page-")
+    profile = os.path.join(workdir, "profile")
+    os.makedirs(profile)
+    x = XServer(workdir)
+    process = subprocess.Popen(browser.command(url, profile, unthrottled=unthrottled),
+                               env=dict(x.env(), **browser.env(profile), HOME=workdir),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        arrange_window(browser, x.display, timeout)
+        report = server.wait_for_report(timeout)
+        if report is None:
+            raise SystemExit("%s: no report from %s in %s within %d s" % (who, url, browser.label, timeout))
+        if screenshot:
+            subprocess.run(["import", "-window", "root", "-crop", "1280x720+0+0", screenshot], env=x.env(),
+                           check=True)
+        return report
+    finally:
+        process.kill()
+        process.wait(timeout=20)
+        x.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def arrange_window(browser, display, timeout):
+    """Puts the page's window at its place and size once it shows, for a browser that cannot be told so on its
+    command line (its arrange step); the others are left as they are."""
+    if type(browser).arrange is Browser.arrange:
+        return
+    window = find_window(display, browser.window_name(WINDOW_TITLE), timeout)
+    if window:
+        browser.arrange(lambda *args: xdotool(display, *args), window)

@@ -1,0 +1,87 @@
+"""The X calls the drivers make: xdotool on a display for input and for finding windows, and through Xlib
+(python-xlib) a close request, a window's class and the icon a window carries.
+
+    xdotool(display, "key", "--window", window, "o")
+    window = find_window(display, "^VORN ROYALE", timeout=30)
+    send_close_request(display, window)
+"""
+
+import contextlib
+import os
+import subprocess
+
+from Xlib import X
+from Xlib import display as xdisplay
+from Xlib.protocol import event as xevent
+
+from testkit.timing import wait_until
+
+
+def xdotool(display, *args, check=False):
+    """Runs xdotool on `display` with `args` (anything, made strings); its output. `check` raises RuntimeError
+    when it fails."""
+    result = subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display),
+                            capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise RuntimeError("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr))
+    return result.stdout
+
+
+def find_window(display, name, timeout, alive=lambda: True, search=None):
+    """The first visible window of `display` whose whole name matches the regular expression `name`, once it
+    shows, `timeout` seconds at most; None if none showed, or if `alive()` turned false first (the program that
+    was to show it ended). `search` runs xdotool's arguments (the display's xdotool unless given)."""
+    search = search or (lambda *args: xdotool(display, *args))
+
+    def shown():
+        if not alive():
+            return -1
+        found = search("search", "--onlyvisible", "--name", name).split()
+        return int(found[0]) if found else None
+
+    window = wait_until(shown, timeout, interval=0.2)
+    return window if window and window > 0 else None
+
+
+@contextlib.contextmanager
+def connection(display):
+    """A connection to `display` through Xlib, closed after use."""
+    connected = xdisplay.Display(display)
+    try:
+        yield connected
+    finally:
+        connected.close()
+
+
+def send_close_request(display, window):
+    """Sends WM_DELETE_WINDOW to `window`, as a window manager's close button does."""
+    with connection(display) as x:
+        target = x.create_resource_object("window", window)
+        request = xevent.ClientMessage(window=target, client_type=x.intern_atom("WM_PROTOCOLS"),
+                                       data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        target.send_event(request, event_mask=0)
+        x.flush()
+
+
+def window_class(display, window):
+    """The window's WM_CLASS as (instance name, class name): what a desktop matches to its menu entry's
+    StartupWMClass."""
+    with connection(display) as x:
+        found = x.create_resource_object("window", window).get_wm_class()
+    if not found:
+        raise AssertionError("the window has no WM_CLASS")
+    return found
+
+
+def window_icons(display, window):
+    """The images of a window's _NET_WM_ICON: {(width, height): [ARGB pixels as ints, row by row]}."""
+    with connection(display) as x:
+        prop = x.create_resource_object("window", window).get_full_property(x.intern_atom("_NET_WM_ICON"),
+                                                                             X.AnyPropertyType)
+    items = [value & 0xFFFFFFFF for value in prop.value] if prop else []
+    icons = {}
+    while len(items) >= 2:
+        width, height = items[0], items[1]
+        icons[(width, height)] = items[2:2 + width * height]
+        items = items[2 + width * height:]
+    return icons
