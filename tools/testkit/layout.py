@@ -60,10 +60,17 @@ def in_lobby(image):
     return image.pixel(*DEPLOY_FILL_POINT) == DEPLOY_GREEN
 
 
+def backdrop_point(width, height):
+    """A point of the lobby that nothing covers at any window size: near its bottom-right corner, below the
+    operative and the LODS counter."""
+    return (width - 20, height - 20)
+
+
 def lobby_shown(image):
-    """The lobby as every edition shows it, within the small colour drift of a browser or of Wine: the backdrop
-    where no button is, and DEPLOY's green."""
-    return near(image.pixel(*ON_BACKDROP), BACKDROP) and near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
+    """The lobby as every edition shows it, at any window size, within the small colour drift of a browser or of
+    Wine: the backdrop where nothing is drawn, and DEPLOY's green."""
+    return near(image.pixel(*backdrop_point(image.width, image.height)), BACKDROP) and \
+        near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
 
 
 def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
