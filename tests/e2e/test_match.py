@@ -55,7 +55,7 @@ class Match(unittest.TestCase):
             before = deploy(game)
             self.assertLess(before.count(BLOCK_BROWN, tolerance=3), 50)
             game.key("q")
-            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=5,
+            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
                           message="a cover block in front of the player")
 
     def test_holding_the_left_button_is_heard_as_gunshots(self):

@@ -242,7 +242,7 @@ class WebEditionChecks:
             match = self.deploy(game)
             self.assertLess(match.count(BLOCK_BROWN, tolerance=3), 50)
             game.key("q")
-            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
+            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=CHANGE_SECONDS,
                           message="a cover block in front of the player")
             self.shot(game, "match-with-block")
 
