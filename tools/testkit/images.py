@@ -30,6 +30,11 @@ class Image:
         return cls(PillowImage.open(io.BytesIO(data)))
 
     @classmethod
+    def from_rgb(cls, width, height, data):
+        """An image of raw RGB bytes, row by row."""
+        return cls(PillowImage.frombytes("RGB", (width, height), data))
+
+    @classmethod
     def open(cls, path):
         with PillowImage.open(path) as picture:
             return cls(picture)

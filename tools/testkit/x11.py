@@ -73,6 +73,20 @@ def window_class(display, window):
     return found
 
 
+def window_pixels(display, window, box):
+    """The RGB pixels of `box` (x, y, w, h) of a window on a 24-bit screen, row by row, read straight from the X
+    server: a small area at once, where a screenshot of the whole window starts a program and reads a large
+    image."""
+    x0, y0, w, h = box
+    with connection(display) as x:
+        reply = x.create_resource_object("window", window).get_image(x0, y0, w, h, X.ZPixmap, 0xFFFFFFFF)
+    if reply.depth != 24 or len(reply.data) != w * h * 4:
+        raise RuntimeError("a window of depth %d, %d bytes for %d pixels" % (reply.depth, len(reply.data), w * h))
+    # Each pixel as the X server keeps it on a little-endian machine: blue, green, red, unused.
+    data = reply.data
+    return b"".join(bytes((data[i + 2], data[i + 1], data[i])) for i in range(0, len(data), 4))
+
+
 def window_icons(display, window):
     """The images of a window's _NET_WM_ICON: {(width, height): [ARGB pixels as ints, row by row]}."""
     with connection(display) as x:

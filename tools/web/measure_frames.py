@@ -8,9 +8,9 @@ docs/PERFORMANCE.md gives a run.
 It builds the measurement-only vorn_web_measure next to the game in the web build folder (scripts/build-web
 made it), serves the page CMake made there from web/index.html and the build folder on 127.0.0.1 with one script
 added to the page (the shared server, tools/testkit/pageserver.py), and opens it in each browser in its own Xvfb
-(the shared launcher, tools/testkit/browsers.py): a 1280x720 window, WebGL in software, the frame-rate limit and vsync off, so that a
-frame takes as long as it costs. The native game is measured in the same run by the benchmark (vorn_bench in
-the native build folder, built by scripts/bench or scripts/test), in an Xvfb of its own.
+(the shared launcher, tools/testkit/browsers.py): a 1280x720 window, WebGL in software, the frame-rate limit and
+vsync off, so that a frame takes as long as it costs. The native game is measured in the same run by the
+benchmark (vorn_bench in the native build folder, built by scripts/bench or scripts/test), in an Xvfb of its own.
 
 - Start-up: the real game's page; the time from the start of the page's navigation to the end of the game's
   first frame (the lobby), as the page's own clock gives it. Median of the start-ups.
