@@ -45,12 +45,17 @@ def find_window(display, name, timeout, alive=lambda: True, search=None):
 
 @contextlib.contextmanager
 def connection(display):
-    """A connection to `display` through Xlib, closed after use."""
+    """A connection to `display` through Xlib, closed after use once the server has carried out every request
+    sent on it (as libX11's XCloseDisplay does): a request only written to the socket before it closes can be
+    dropped with the connection, and a close request then never reaches the window."""
     connected = xdisplay.Display(display)
     try:
         yield connected
     finally:
-        connected.close()
+        try:
+            connected.sync()
+        finally:
+            connected.close()
 
 
 def send_close_request(display, window):
@@ -60,7 +65,6 @@ def send_close_request(display, window):
         request = xevent.ClientMessage(window=target, client_type=x.intern_atom("WM_PROTOCOLS"),
                                        data=(32, [x.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
         target.send_event(request, event_mask=0)
-        x.flush()
 
 
 def window_class(display, window):
