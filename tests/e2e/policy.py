@@ -9,6 +9,7 @@
   (SKIP_RETURN_CODE in tests/CMakeLists.txt, which reads the number from this file), never as a pass."""
 
 import os
+import sys
 import unittest
 
 from testkit import Unavailable
@@ -39,7 +40,15 @@ def built_program(variable, what):
 
 class PolicyResult(unittest.TextTestResult):
     """A result that ends a test which raised testkit.Unavailable as cannot_run does: skipped, or failed under
-    CI=true."""
+    CI=true; and keeps the cases that passed, as unittest keeps the failed and the skipped ones."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.passed = []
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self.passed.append(test)
 
     def addError(self, test, err):
         if issubclass(err[0], Unavailable):
@@ -65,11 +74,23 @@ def as_failure(err):
     return AssertionError, AssertionError(line), err[2]
 
 
+def summary(result):
+    """The last lines of a run: every case that passed and every case skipped, with why, so that a module CTest
+    reports as skipped for one case shows what passed beside it (`ctest -V`, or Testing/Temporary/LastTest.log
+    in the build folder)."""
+    lines = ["run_tests: %d passed, %d skipped, %d failed" % (len(result.passed), len(result.skipped),
+                                                              len(result.failures) + len(result.errors))]
+    lines += ["  passed:  %s" % test.id() for test in result.passed]
+    lines += ["  skipped: %s: %s" % (test.id(), why) for test, why in result.skipped]
+    return "\n".join(lines)
+
+
 def run(names):
     """Runs the test modules `names`; the exit status: 0 all passed, 1 something failed, SKIPPED_STATUS none
     failed but something was skipped."""
     runner = unittest.TextTestRunner(verbosity=2, resultclass=PolicyResult)
     result = runner.run(unittest.defaultTestLoader.loadTestsFromNames(names))
+    print(summary(result), file=sys.stderr)
     if not result.wasSuccessful():
         return 1
     return SKIPPED_STATUS if result.skipped else 0

@@ -10,6 +10,7 @@ VORN_E2E_KEEP set keeps the session's folder (the game's output, the servers' lo
 
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -17,8 +18,9 @@ import time
 
 from testkit import Unavailable
 from testkit.images import Image, near
+from testkit.layout import IN_STUDIO_PANEL, STUDIO_PANEL, STUDIO_PANEL_EXACT
 from testkit.servers import SoundServer, XServer, require_tools
-from testkit.timing import FRAME_SECONDS, HOLD_SECONDS, until_seen, wait_until
+from testkit.timing import FRAME_SECONDS, HOLD_SECONDS, LOADED_HOLD_SECONDS, until_seen, wait_until
 from testkit.x11 import find_window, send_close_request, window_class, xdotool
 
 WINDOW_TITLE = "VORN ROYALE v1.10 // WINDOWS EDITION"
@@ -68,6 +70,7 @@ class GameSession:
                 env["PULSE_SERVER"] = "unix:" + os.path.join(self.workdir, "no-such-socket")
             env.update(self.extra_env)
             self.env = env
+            self.start_desktop()
             self.stdout_path = os.path.join(self.workdir, "game.out")
             self.stderr_path = os.path.join(self.workdir, "game.err")
             with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
@@ -84,6 +87,8 @@ class GameSession:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.x:
+            self.stop_desktop()
         if self.sound:
             self.sound.stop()
         if self.x:
@@ -93,6 +98,13 @@ class GameSession:
         else:
             print("e2e: kept", self.workdir)
         return False
+
+    def start_desktop(self):
+        """Starts what shares the screen with the game, once the X server runs and before the game starts: nothing
+        in a session of its own; a session on a desktop (a window manager, another program's window) does here."""
+
+    def stop_desktop(self):
+        """Ends what start_desktop started, before the X server ends."""
 
     def _find_window(self, timeout=30):
         window = find_window(self.x.display, self.window_name, timeout, alive=self.running,
@@ -111,6 +123,13 @@ class GameSession:
     def stderr(self):
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
+
+    def opengl_version(self):
+        """The OpenGL version the driver gave the game's window, as raylib reports it on stdout ("4.5", "2.1"):
+        complete once the game has ended, since its stdout is a file and buffered."""
+        with open(self.stdout_path, "rb") as f:
+            found = re.search(rb"> Version: +([0-9]+\.[0-9]+)", f.read())
+        return found.group(1).decode() if found else None
 
     def running(self):
         return self.process.poll() is None
@@ -173,6 +192,18 @@ class GameSession:
         time.sleep(self.press_seconds if hold is None else hold)
         self.xdotool("mouseup", "--window", self.window, 1, check=False)
 
+    def press_until_exit(self, x, y, timeout=15):
+        """Holds the left button down at (x, y) until the game ends, and returns its exit status: a click that
+        quits counts on the press, in the first frame that sees the button down, however slow; a short press
+        can fall between two slow frames and be lost."""
+        self.move_mouse(x, y)
+        time.sleep(0.1)
+        self.xdotool("mousedown", "--window", self.window, 1)
+        try:
+            return self.wait_exit(timeout)
+        finally:
+            self.xdotool("mouseup", "--window", self.window, 1, check=False)
+
     @contextlib.contextmanager
     def holding_mouse(self):
         self.xdotool("mousedown", "--window", self.window, 1)
@@ -180,6 +211,26 @@ class GameSession:
             yield
         finally:
             self.xdotool("mouseup", "--window", self.window, 1)
+
+    def see_the_input_read(self):
+        """Proves that the game has read every input sent to it so far, before a check that one of them did
+        nothing: O opens the outfit studio, in the lobby and in a match alike, and the game reads its input in the
+        order it was sent, so once the panel shows, whatever came before O was read too. O closes the studio
+        again, and the panel is seen gone. O is held LOADED_HOLD_SECONDS, longer than the slowest frame of a
+        loaded machine."""
+        try:
+            self.key("o", hold=LOADED_HOLD_SECONDS)
+        except RuntimeError:  # xdotool's, on a window that is gone: the game is ending, or has ended
+            try:
+                status = self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                raise AssertionError("the game's window went away before O was read") from None
+            raise AssertionError("the game ended (status %d) before O was read" % status) from None
+        self.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+        self.key("o", hold=LOADED_HOLD_SECONDS)
+        # Closed again, before anything else is pressed: a studio still open would answer the next wait for it.
+        self.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
+                      message="the studio closed again")
 
     def close_request(self):
         send_close_request(self.x.display, self.window)

@@ -35,6 +35,10 @@ ON_DONE = (630, 428)
 ON_STUDIO_BODY = (630, 164)
 ON_STUDIO_LEGS = (630, 260)
 
+# Label areas (x, y, w, h) inside the MAP and GUN buttons: the map's and the gun's names.
+MAP_LABEL = (46, 97, 340, 17)
+GUN_LABEL = (46, 150, 340, 17)
+
 ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
 LODS_COUNTER = (WIDTH - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
@@ -48,6 +52,8 @@ STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250
 # Aiming with the mouse in a match (0.0025 rad a pixel).
 RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad
 TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
+# Within this of STUDIO_PANEL only where the panel shows: the lobby's backdrop, close to it, is 6 away.
+STUDIO_PANEL_EXACT = 3
 HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
 

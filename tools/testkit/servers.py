@@ -21,7 +21,8 @@ from testkit.timing import wait_until
 # The Debian package of each program run here and by the game's drivers: a missing one is named with what to
 # install.
 TOOL_PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "pulseaudio": "pulseaudio",
-                 "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils"}
+                 "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils", "openbox": "openbox",
+                 "xcalc": "x11-apps"}
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
 SOUND_START_SECONDS = 15
 
