@@ -7,8 +7,8 @@ test; docs/PERFORMANCE.md gives a run.
                                         [--dist build-web/dist]
 
 Each edition runs in its own Xvfb with its own PulseAudio server and null sink, as the e2e and web tests run
-them (tests/e2e/harness.py; the browsers as tools/web/browsers.py starts them, with their own sound rules: the
-first click on the page unlocks its sound). The second map is picked and DEPLOY clicked; in the match the
+them (tools/testkit: the game's session, and the browsers as testkit.browsers starts them, with their own sound
+rules: the first click on the page unlocks its sound). The second map is picked and DEPLOY clicked; in the match the
 button goes down for half a second (its first shot is the one timed), again and again:
 
 - after play: each shot two seconds after the last one's button came up, so that sound has just been playing;
@@ -33,24 +33,20 @@ import os
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..")
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-sys.path.insert(0, os.path.join(HERE, "web"))
+from testkit.browsers import BROWSERS
+from testkit.game import GameSession
+from testkit.layout import ON_BACKDROP, ON_DEPLOY, ON_MAP, VERDANT_SKY, lobby_shown
+from testkit.page import MAP_BUTTON, PAGE_SECONDS, PageSession, in_match, recapture_line_shown
+from testkit.pageserver import PageServer
+from testkit.servers import SAMPLE_RATE, SoundServer
+from testkit.timing import LOADED_HOLD_SECONDS
 
-from browsers import BROWSERS  # noqa: E402
-from harness import SAMPLE_RATE, GameSession, SoundServer  # noqa: E402
-from layout import ON_BACKDROP, ON_DEPLOY, ON_MAP, VERDANT_SKY, lobby_shown  # noqa: E402
-from serve import PageServer  # noqa: E402
-from test_web import MAP_LABEL, PAGE_SECONDS, PageSession, in_match, recapture_line_shown  # noqa: E402
-
-PRESS_SECONDS = 0.5  # held longer than the slowest frame here, so that the game sees the press
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+PRESS_SECONDS = LOADED_HOLD_SECONDS  # held longer than the slowest frame here, so that the game sees the press
 PLAY_GAP_SECONDS = 2.0  # from one shot's button coming up to the next one's going down, after play
 LOST_SECONDS = 3.0  # a shot not heard within this is lost
 THRESHOLD = 1000  # a sample this loud (of 32,767) is the shot's; the null sink is silent otherwise
@@ -215,7 +211,7 @@ def measure(game, shots, silent_shots, silence, reports=None):
     lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
     game.click(*ON_BACKDROP)  # the first click: a browser lets the page's sound start
     game.wait_frames(5)
-    click_until(game, ON_MAP, lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), "the second map",
+    click_until(game, ON_MAP, lambda img: img.region(MAP_BUTTON) != lobby.region(MAP_BUTTON), "the second map",
                 tries=3)
     recorder = Recorder(game.sound)
     presses = []  # (kind, the moment the button went down)

@@ -12,7 +12,7 @@ run_logged "$build_dir/logs/build-icon.log" cmake --build "$build_dir" --target 
 # In an Xvfb server of its own, started as the end-to-end tests start theirs. The sizes are draw_icon.cpp's:
 # the PNGs of any size it no longer draws go first.
 rm -f packaging/icon/vorn_royale_*.png
-run_logged "$build_dir/logs/draw-icon.log" env PYTHONDONTWRITEBYTECODE=1 python3 tests/e2e/with_servers.py \
+run_logged "$build_dir/logs/draw-icon.log" env PYTHONDONTWRITEBYTECODE=1 python3 tools/with_servers.py \
     --display --screen 1280x720x24 -- "$build_dir/vorn_icon" packaging/icon
 mapfile -t pngs < <(ls packaging/icon/vorn_royale_*.png | sort -t_ -k3 -n)  # smallest first
 convert "${pngs[@]}" packaging/windows/vorn_royale.ico

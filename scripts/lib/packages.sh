@@ -10,14 +10,14 @@ VORN_TOOL_PACKAGES=(cmake ninja-build git)
 # The Linux game (scripts/setup, scripts/package): the compiler and the X11 and OpenGL headers raylib builds with.
 VORN_LINUX_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++ pkg-config
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libgl-dev)
-# What the tests run (scripts/setup --tests): GoogleTest, Python, Xvfb and xdotool, ImageMagick's screenshots,
-# PulseAudio's null sink, Wine for the Windows edition, strace, the browsers of the web tests
-# (tools/web/browsers.py: Chromium, Firefox, and WebKitGTK, whose library carries its MiniBrowser), the window
-# manager that grows Firefox's window to full screen under Xvfb, and the desktop the away-and-back tests play on:
-# a window manager with Alt+Tab and a second program's window that takes the focus (xcalc).
-VORN_TEST_PACKAGES=(libgtest-dev python3 xvfb xauth xdotool imagemagick pulseaudio pulseaudio-utils libx11-6 wine64
-    strace chromium firefox-esr libwebkit2gtk-4.1-0 evilwm
-    openbox x11-apps)
+# What the tests run (scripts/setup --tests): GoogleTest, Python with Pillow (screenshots read) and python-xlib (the
+# X calls of tools/testkit), Xvfb and xdotool, ImageMagick's screenshots, PulseAudio's null sink, Wine for the
+# Windows edition, strace, the browsers of the web tests (tools/testkit/browsers.py: Chromium, Firefox, and
+# WebKitGTK, whose library carries its MiniBrowser), the window manager that grows Firefox's window to full screen
+# under Xvfb, and the desktop the away-and-back tests play on: a window manager with Alt+Tab and a second
+# program's window that takes the focus (xcalc).
+VORN_TEST_PACKAGES=(libgtest-dev python3 python3-pil python3-xlib xvfb xauth xdotool imagemagick pulseaudio
+    pulseaudio-utils wine64 strace chromium firefox-esr libwebkit2gtk-4.1-0 evilwm openbox x11-apps)
 # The Windows edition (scripts/build-windows): MinGW-w64's x86_64 compilers with POSIX threads, zip, and NSIS for
 # the installer.
 VORN_WINDOWS_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis)

@@ -12,8 +12,11 @@ import os
 import subprocess
 import time
 
-from harness import GameSession, require_tools, window_pixels, window_rows
-from layout import ON_DEPLOY, lobby_shown
+from harness import GameSession
+from testkit.layout import HEIGHT, ON_DEPLOY, WIDTH, lobby_shown
+from testkit.servers import require_tools
+from testkit.timing import wait_until
+from testkit.x11 import find_window, window_pixels, window_rows
 
 OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
 HAND_STEP = 600  # pixels: a hand's moves of the pointer, a frame apart; less than the window's right half
@@ -23,7 +26,7 @@ ALT_TAB_TRIES = 3
 # The view above the horizon, with the view tilted up (below): the sky and the upper parts of the pillars, under
 # the HUD's top line and well above the crosshair and the player's operative; the bots stand below it until they
 # are upon the player, and no muzzle flash reaches it. 281,600 pixels of a 1280 by 720 window.
-VIEW_BAND = ((0, 40, 1280, 220),)
+VIEW_BAND = ((0, 40, WIDTH, 220),)
 # Each round's view is tilted up to a pitch where the tops of the pillars stand in the band, so that the recoil
 # of a shot, which lifts the view, shows in it (the sides of a pillar would not move): the mouse moves up far
 # enough to reach the top of the pitch's range from anywhere, then back down by a known amount. 0.0025 rad a
@@ -51,11 +54,13 @@ def changed_pixels(before, after):
 
 
 class LiveWindow:
-    """A window whose pixels are read one at a time straight from the X server, for the checks that look at a
-    few of them (layout's lobby_shown): milliseconds, where a screenshot takes a large part of a second."""
+    """A window of `size` (width, height) whose pixels are read one at a time straight from the X server, for the
+    checks that look at a few of them (layout's lobby_shown): milliseconds, where a screenshot takes a large part
+    of a second."""
 
-    def __init__(self, display, window):
+    def __init__(self, display, window, size):
         self.display, self.window = display, window
+        self.width, self.height = size
 
     def pixel(self, x, y):
         return tuple(window_pixels(self.display, self.window, (x, y, 1, 1)))
@@ -66,35 +71,28 @@ class OnADesktop:
     windows, xcalc stands beside `self.window`, and the player's hand moves between them."""
 
     band_boxes = VIEW_BAND  # where the view's band is, in `self.window`
+    view_size = (WIDTH, HEIGHT)  # the size of what `self.window` shows of the game
 
     def start_desktop(self):
         require_tools("openbox", "xcalc")
         env = self.x_env()
         self.desktop = [subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
                                          stderr=open(os.path.join(self.workdir, "openbox.log"), "wb"))]
-        deadline = time.monotonic() + FOCUS_SECONDS
-        while self.xdotool("get_num_desktops", check=False).strip() in ("", "0"):  # 4 once openbox runs
-            if time.monotonic() > deadline:
-                raise AssertionError("openbox did not start; see openbox.log")
-            time.sleep(0.2)
+        if not wait_until(lambda: self.xdotool("get_num_desktops", check=False).strip() not in ("", "0"),
+                          FOCUS_SECONDS, interval=0.2):  # 4 once openbox runs
+            raise AssertionError("openbox did not start; see openbox.log")
         self.desktop.append(subprocess.Popen(
             ["xcalc", "-geometry", "+%d+%d" % OTHER_WINDOW_AT], env=env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL))
-        self.other_window = self._wait_for_window("--class", "XCalc")
+        self.other_window = find_window(self.x.display, "^Calculator$", FOCUS_SECONDS,
+                                        search=lambda *args: self.xdotool(*args, check=False))
+        if not self.other_window:
+            raise AssertionError("xcalc's window did not show")
 
     def stop_desktop(self):
         for program in reversed(getattr(self, "desktop", [])):
             program.terminate()
             program.wait(timeout=10)
-
-    def _wait_for_window(self, *pattern):
-        deadline = time.monotonic() + FOCUS_SECONDS
-        while time.monotonic() < deadline:
-            found = self.xdotool("search", "--onlyvisible", *pattern, check=False).split()
-            if found:
-                return int(found[0])
-            time.sleep(0.2)
-        raise AssertionError("no window %s showed" % " ".join(pattern))
 
     # ---- where things are ----
 
@@ -107,7 +105,7 @@ class OnADesktop:
         return sum(w * h for _, _, w, h in self.band_boxes)
 
     def lobby_showing(self):
-        return lobby_shown(LiveWindow(self.x.display, self.window))
+        return lobby_shown(LiveWindow(self.x.display, self.window, self.view_size))
 
     def focused_window(self):
         return int(self.xdotool("getwindowfocus", "-f").strip() or 0)
@@ -119,11 +117,8 @@ class OnADesktop:
     def focus_seen_on(self, window, seconds):
         """True once `window` has the focus (and the game has had a few frames to see it), False if it has not
         within `seconds`."""
-        deadline = time.monotonic() + seconds
-        while self.focused_window() != window:
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(0.1)
+        if not wait_until(lambda: self.focused_window() == window, seconds):
+            return False
         self.wait_frames(3)
         return True
 
@@ -282,10 +277,7 @@ class AwayAndBack:
             game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the match before the round")
         for _ in range(DEPLOY_TRIES):
             game.click_in_game(*ON_DEPLOY)
-            deadline = time.monotonic() + 10
-            while game.lobby_showing() and time.monotonic() < deadline:
-                time.sleep(0.05)
-            if not game.lobby_showing():
+            if wait_until(lambda: not game.lobby_showing(), 10, interval=0.05):
                 # In moves a hand makes, each within the window: a browser's lock takes no move that would
                 # leave it.
                 game.sweep_pointer(0, LOOK_TO_THE_TOP, step=200)

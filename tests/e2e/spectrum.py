@@ -4,7 +4,12 @@ Plain Python (the Goertzel algorithm over a grid of frequencies), for recordings
 
 import math
 
-from harness import SAMPLE_RATE
+from testkit.servers import SAMPLE_RATE
+
+
+def rms(samples):
+    """The root mean square of `samples`: how loud they are."""
+    return (sum(s * s for s in samples) / max(1, len(samples))) ** 0.5
 
 
 def power_at(samples, frequency):

@@ -1,13 +1,13 @@
 """The benchmark, run for a handful of frames so that it cannot rot: it must print every figure, never a time
 that a test would judge."""
 
-import os
 import re
 import subprocess
 import tempfile
 import unittest
 
-from harness import XServer, built_program
+from policy import built_program
+from testkit.servers import XServer
 
 SCENE_BLOCKS = (0, 100, 1000, 10000)
 NUMBER = r"[0-9]+\.[0-9]+"
@@ -24,7 +24,7 @@ class Bench(unittest.TestCase):
             server = XServer(workdir)
             try:
                 result = subprocess.run([bench, "--frames", "3", "--rounds", "1"], capture_output=True, text=True,
-                                        env=dict(os.environ, DISPLAY=server.display), timeout=240)
+                                        env=server.env(), timeout=240)
             finally:
                 server.stop()
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

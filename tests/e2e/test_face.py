@@ -5,8 +5,9 @@ hair's colour shows through the face in streaks."""
 import time
 import unittest
 
+from checks import check_face
 from harness import GameSession
-from layout import BACKDROP, check_face
+from testkit.layout import BACKDROP, ON_BACKDROP
 
 TURN_SHOTS = 6  # screenshots of the turning figure
 SHOT_SPACING_SECONDS = 0.9  # about a twelfth of a turn (10.5 s) apart: half a turn in all
@@ -15,7 +16,7 @@ SHOT_SPACING_SECONDS = 0.9  # about a twelfth of a turn (10.5 s) apart: half a t
 class Face(unittest.TestCase):
     def test_the_hair_never_shows_below_the_skin_of_the_face(self):
         with GameSession(sound=False) as game:
-            game.wait_for_pixel(1000, 600, BACKDROP)
+            game.wait_for_pixel(*ON_BACKDROP, BACKDROP)
             for shot in range(TURN_SHOTS):
                 check_face(self, game.screenshot(), shot)
                 time.sleep(SHOT_SPACING_SECONDS)

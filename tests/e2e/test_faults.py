@@ -11,12 +11,16 @@ import subprocess
 import time
 import unittest
 
-from harness import HOLD_SECONDS, GameSession, Image, SoundServer, window_pixels
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, \
-    STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, close_button_point, in_lobby
+from harness import GameSession
 from spectrum import shot_fall_hz, whole_sounds
+from testkit.images import Image
+from testkit.layout import (DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, LODS_COUNTER, ON_DEPLOY,
+                            RECOIL_PIXELS, STATUS_LINE, STUDIO_PANEL, TURN_PIXELS, WHITE, WIDTH, close_button_point,
+                            in_lobby)
+from testkit.servers import SoundServer
+from testkit.timing import HOLD_SECONDS, LOADED_HOLD_SECONDS
+from testkit.x11 import window_pixels
 
-WIDTH = 1280
 CLOCK = (WIDTH // 2 - 70, 20, 160, 24)  # x, y, w, h of the HUD's "TIME: 14:59"
 # The status line "HP: 100 | KILLS: 0 | LODS: 250" in two: up to the first bar, and the rest. While the first
 # part stays, the rest changes only when a kill changes the kills and the LODS.
@@ -28,7 +32,6 @@ MATCH_SECONDS = 120  # the bots strike the player down well before this
 QUIT_SECONDS = 2.0
 LARGEST_FRAME_STEP = 0.05  # seconds: the most the match clock moves on in one frame, however long it took
 STOP_SECONDS = 5.0
-PRESS_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
 # Seconds: a tick shows in the frame after its second ended, and the signals that stop and resume the game come
 # a moment after the test reads its own clock. The most play a tick's reading may gain or lose.
 MEASURING_SLACK = 0.15
@@ -48,7 +51,7 @@ def clock_reading(game):
     began = time.monotonic()
     if not game.running():
         raise AssertionError("the game ended with status %d: %s" % (game.process.returncode, game.stderr()))
-    box = Image(CLOCK[2], CLOCK[3], window_pixels(game.x.display, game.window, CLOCK))
+    box = Image.from_rgb(CLOCK[2], CLOCK[3], window_pixels(game.x.display, game.window, CLOCK))
     return pixels(box, (0, 0, CLOCK[2], CLOCK[3]), GOLD), began, time.monotonic()
 
 
@@ -175,7 +178,7 @@ def where_each_thread_waits(game):
 
 def quit_by_close_button(game):
     if not in_lobby(game.screenshot()):
-        game.key("o", hold=PRESS_SECONDS)  # the studio frees the cursor that a match captures
+        game.key("o", hold=LOADED_HOLD_SECONDS)  # the studio frees the cursor that a match captures
         game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
     game.move_mouse(*close_button_point(WIDTH))
     time.sleep(0.1)
@@ -220,9 +223,9 @@ class Faults(unittest.TestCase):
             with self.subTest(name), GameSession() as game:
                 lobby = game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN)
                 lods_in_lobby = lobby.region(LODS_COUNTER)
-                game.click(*ON_DEPLOY, hold=PRESS_SECONDS)
+                game.click(*ON_DEPLOY, hold=LOADED_HOLD_SECONDS)
                 match = game.wait_for(lambda image: len(text(image, STATUS_LINE)) > 100, message="the match HUD")
-                game.key("2", hold=PRESS_SECONDS)  # the Desert Eagle: 0.36 s between shots, each shot heard whole
+                game.key("2", hold=LOADED_HOLD_SECONDS)  # the Desert Eagle: 0.36 s between shots, each shot heard whole
                 with game.holding_mouse():
                     time.sleep(HOLD_SECONDS)  # the sound device in use before the fault
                 faulted = time.monotonic()

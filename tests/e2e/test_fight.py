@@ -5,9 +5,12 @@ recording every gunshot falls in pitch and every hit tone rises, as the two soun
 import time
 import unittest
 
-from harness import HOLD_SECONDS, SAMPLE_RATE, GameSession
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, TURN_PIXELS, in_lobby
+from harness import GameSession
 from spectrum import shot_fall_hz, strongest_frequency, stretch, whole_sounds
+from testkit.layout import (DEPLOY_FILL_POINT, DEPLOY_GREEN, LODS_COUNTER, ON_DEPLOY, RECOIL_PIXELS, TURN_PIXELS,
+                            in_lobby)
+from testkit.servers import SAMPLE_RATE
+from testkit.timing import HOLD_SECONDS
 
 MATCH_SECONDS = 120  # the bots reach the player and strike it down well before this
 

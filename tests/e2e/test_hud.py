@@ -3,11 +3,12 @@ resized window; and the close button, which a captured cursor cannot click but a
 
 import unittest
 
-from harness import GameSession, near
-from layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DEPLOY, STATUS_LINE, \
-    MARKER_SECONDS, STUDIO_PANEL, WHITE, close_button_point, see_the_input_read
+from harness import GameSession
+from testkit.images import near
+from testkit.layout import BLUE, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, \
+    STATUS_LINE, STUDIO_PANEL, WHITE, WIDTH, close_button_point
+from testkit.timing import LOADED_HOLD_SECONDS
 
-WIDTH, HEIGHT = 1280, 720
 # Below the HUD's text and above the gun: the band of the view that turning sweeps over.
 VIEW_BAND = (0, 80, WIDTH, 500)
 STEP_PIXELS = 3  # under the X server's threshold of pointer acceleration (4 pixels a motion)
@@ -42,8 +43,8 @@ class MatchHud(unittest.TestCase):
     def test_hud_elements_stand_where_they_belong_and_follow_a_resized_window(self):
         with GameSession() as game:
             deploy(game)
-            for width, height in ((1280, 720), (1000, 600)):
-                if (width, height) != (1280, 720):
+            for width, height in ((WIDTH, HEIGHT), (1000, 600)):
+                if (width, height) != (WIDTH, HEIGHT):
                     game.resize(width, height)
                 image = game.wait_for(lambda img: (img.width, img.height) == (width, height)
                                       and near(img.pixel(width // 2, height // 2), BLUE),
@@ -69,10 +70,10 @@ class MatchHud(unittest.TestCase):
                                    message="the view turned by the motion onto the close button")
             self.assertTrue(near(turned.pixel(*button), CLOSE_RED), "the close button, under the hidden cursor")
             game.click_that_may_quit()
-            see_the_input_read(game)
+            game.see_the_input_read()
             self.assertTrue(game.running(), "a shot fired over the close button ended the game")
             # O frees the cursor for the studio; now the button ends the program.
-            game.key("o", hold=MARKER_SECONDS)
+            game.key("o", hold=LOADED_HOLD_SECONDS)
             game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
             self.assertEqual(game.press_until_exit(*button), 0)
 

@@ -3,18 +3,19 @@ buttons and what clicking them does, and the close button."""
 
 import unittest
 
-from harness import GameSession, near
-from layout import BACKDROP, BLACK, BLUE, BUTTON_FILL, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, GUN_LABEL, \
-    MAP_LABEL, ON_GUN, ON_MAP, OUTFIT_FILL, WHITE, close_button_point
+from harness import GameSession
+from testkit.images import near
+from testkit.layout import BACKDROP, BLACK, BLUE, BUTTON_FILL, CLOSE_RED, DEPLOY_FILL_POINT, DEPLOY_GREEN, GOLD, \
+    GUN_LABEL, MAP_LABEL, ON_BACKDROP, ON_GUN, ON_MAP, OUTFIT_FILL, WHITE, WIDTH, close_button_point
 
 
 class Lobby(unittest.TestCase):
     def test_shows_backdrop_title_counter_and_buttons_in_their_colours_and_places(self):
         with GameSession() as game:
-            image = game.wait_for_pixel(1000, 600, BACKDROP)
+            image = game.wait_for_pixel(*ON_BACKDROP, BACKDROP)
             fills = {"map": ((380, 90), BUTTON_FILL), "gun": ((380, 143), BUTTON_FILL),
                      "outfit": ((380, 196), OUTFIT_FILL), "deploy": (DEPLOY_FILL_POINT, DEPLOY_GREEN),
-                     "close button": (close_button_point(1280), CLOSE_RED)}
+                     "close button": (close_button_point(WIDTH), CLOSE_RED)}
             for name, ((x, y), color) in fills.items():
                 self.assertTrue(near(image.pixel(x, y), color), "%s fill at (%d, %d): %s" % (
                     name, x, y, image.pixel(x, y)))
@@ -48,8 +49,8 @@ class Lobby(unittest.TestCase):
 
     def test_close_button_ends_the_program_with_status_0(self):
         with GameSession() as game:
-            game.wait_for_pixel(*close_button_point(1280), CLOSE_RED)
-            game.click_that_may_quit(1250, 28)
+            game.wait_for_pixel(*close_button_point(WIDTH), CLOSE_RED)
+            game.click_that_may_quit(*close_button_point(WIDTH))
             self.assertEqual(game.wait_exit(), 0)
 
 

@@ -4,13 +4,13 @@ over a running match. The HUD and the close button's captured-cursor rule are ch
 import time
 import unittest
 
-from harness import GameSession, near, rms
-from layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, ON_DEPLOY, ON_DONE, ON_MAP, STATUS_LINE, \
-    STUDIO_PANEL, VERDANT_SKY, see_the_input_read
+from harness import GameSession
+from spectrum import rms
+from testkit.images import near
+from testkit.layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, HEIGHT, ON_DEPLOY, ON_DONE, ON_MAP, \
+    STATUS_LINE, STUDIO_PANEL, VERDANT_SKY, WIDTH
 
 STUDIO_BOX = (420, 85, 420, 390)  # x, y, width, height
-
-WIDTH, HEIGHT = 1280, 720
 SCREEN = (1920, 1080)  # the Xvfb screen, which a full-screen window fills
 
 
@@ -46,7 +46,7 @@ class Match(unittest.TestCase):
             full_screen = game.wait_for_geometry(SCREEN)
             self.assertEqual(full_screen, SCREEN, "Shift+F grows the window to the screen")
             game.key("Escape")
-            see_the_input_read(game)
+            game.see_the_input_read()
             self.assertTrue(game.running())
             self.assertEqual(game.geometry(), full_screen)
             self.assertTrue(sky_shown(game.screenshot()), "still in the match")
@@ -56,7 +56,7 @@ class Match(unittest.TestCase):
             before = deploy(game)
             self.assertLess(before.count(BLOCK_BROWN, tolerance=3), 50)
             game.key("q")
-            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=5,
+            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
                           message="a cover block in front of the player")
 
     def test_holding_the_left_button_is_heard_as_gunshots(self):

@@ -16,8 +16,9 @@ import tempfile
 import time
 import unittest
 
-from harness import GameSession, game_binary, rms
-from layout import BLOCK_BROWN, DEPLOY_FILL_POINT, DEPLOY_GREEN, IN_STUDIO_PANEL, ON_DEPLOY, ON_DONE, ON_MAP, \
+from harness import GameSession, game_binary
+from spectrum import rms
+from testkit.layout import BLOCK_BROWN, DEPLOY_FILL_POINT, DEPLOY_GREEN, IN_STUDIO_PANEL, ON_DEPLOY, ON_DONE, ON_MAP, \
     ON_OUTFIT, STATUS_LINE, STUDIO_PANEL, WHITE, close_button_point
 
 TRACED_CALLS = ("open,openat,openat2,creat,truncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,"

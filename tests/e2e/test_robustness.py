@@ -9,21 +9,22 @@ is what these tests observe.
 
 import unittest
 
-from harness import GameSession, cannot_run
-from layout import BLUE, GOLD, ON_DEPLOY, in_lobby, see_the_input_read
+from harness import GameSession
+from policy import cannot_run
+from testkit.layout import BLUE, GOLD, HEIGHT, ON_DEPLOY, WIDTH, in_lobby
+from testkit.timing import LOADED_HOLD_SECONDS
 
 SCREEN = (1920, 1080)  # the Xvfb screen, and so the full-screen window
-START_SIZE = (1280, 720)
+START_SIZE = (WIDTH, HEIGHT)
 PLAYER_BOX = (400, 300, 480, 420)  # x, y, w, h around the player's operative in a 1280 x 720 match
-HOLD_SECONDS = 0.5  # longer than the slowest frame on a loaded machine: a shorter press may go unseen
 
 
 class Robustness(unittest.TestCase):
     def test_without_a_sound_server_it_deploys_fires_and_closes_with_status_0(self):
         with GameSession(sound=False) as game:
             game.wait_for(in_lobby, message="the lobby")
-            game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
-            game.wait_for_pixel(640, 360, BLUE)  # the match's crosshair
+            game.click(*ON_DEPLOY, hold=LOADED_HOLD_SECONDS)
+            game.wait_for_pixel(WIDTH // 2, HEIGHT // 2, BLUE)  # the match's crosshair
             with game.holding_mouse():
                 # The muzzle flash shows at the player's gun while shots are fired.
                 game.wait_for(lambda image: image.count(GOLD, PLAYER_BOX, tolerance=8) > 0,
@@ -38,27 +39,27 @@ class Robustness(unittest.TestCase):
 
     def test_esc_leaves_full_screen_before_the_first_deploy_and_never_after_it(self):
         with GameSession() as game:
-            game.key("shift+f", hold=HOLD_SECONDS)
+            game.key("shift+f", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN)
-            game.key("Escape", hold=HOLD_SECONDS)
+            game.key("Escape", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(START_SIZE), START_SIZE,
                              "Esc leaves full screen in the lobby")
 
-            game.key("shift+f", hold=HOLD_SECONDS)
+            game.key("shift+f", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN)
-            game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
+            game.click(*ON_DEPLOY, hold=LOADED_HOLD_SECONDS)
             game.wait_for(lambda image: not in_lobby(image), message="the match")
-            game.key("Escape", hold=HOLD_SECONDS)
-            see_the_input_read(game)
+            game.key("Escape", hold=LOADED_HOLD_SECONDS)
+            game.see_the_input_read()
             self.assertEqual(game.geometry(), SCREEN, "Esc in a match")
 
             # The bots end the match within seconds; back in the lobby Esc is still ignored.
             game.wait_for(in_lobby, timeout=90, message="the lobby after the match")
-            game.key("Escape", hold=HOLD_SECONDS)
-            see_the_input_read(game)
+            game.key("Escape", hold=LOADED_HOLD_SECONDS)
+            game.see_the_input_read()
             self.assertEqual(game.geometry(), SCREEN, "Esc in the lobby after a match")
 
-            game.key("shift+f", hold=HOLD_SECONDS)
+            game.key("shift+f", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(START_SIZE), START_SIZE, "Shift+F still leaves it")
             self.assertTrue(game.running())
 

@@ -9,13 +9,13 @@ import time
 import unittest
 
 from harness import GameSession
-from layout import BLUE, CLOSE_RED, GOLD, ON_DEPLOY, in_lobby
+from testkit.layout import BLUE, CLOSE_RED, GOLD, ON_DEPLOY, in_lobby
+from testkit.timing import LOADED_HOLD_SECONDS
 
 SCREEN = (1920, 1080)  # the Xvfb screen: the window's size in full screen (see test_robustness)
 FINAL_SIZE = (1001, 601)  # odd, so that halving rounds down
 ROUNDS = 10
 RESIZES_PER_ROUND = 10
-HOLD_SECONDS = 0.5  # longer than the slowest frame: a press shorter than a frame is not seen
 
 
 class ResizeStorm(unittest.TestCase):
@@ -27,16 +27,16 @@ class ResizeStorm(unittest.TestCase):
                 time.sleep(rng.uniform(0.0, 0.05))
             windowed = game.geometry()
             game.wait_frames(5)  # a frame at a new size is slow in software: let the storm settle
-            game.key("Shift_R+f", hold=HOLD_SECONDS)
+            game.key("Shift_R+f", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN,
                              "round %d: into full screen" % round_number)
-            game.key("Shift_R+f", hold=HOLD_SECONDS)
+            game.key("Shift_R+f", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(windowed), windowed, "round %d: back" % round_number)
             self.assertTrue(game.running(), "round %d" % round_number)
 
     def test_after_the_storm_the_hud_follows_the_window_size(self):
         with GameSession() as game:
-            game.click(*ON_DEPLOY, hold=HOLD_SECONDS)
+            game.click(*ON_DEPLOY, hold=LOADED_HOLD_SECONDS)
             game.wait_for(lambda image: not in_lobby(image), message="the match")
             with game.holding_key("Shift_L"), game.holding_key("w"):
                 self.storm(game, random.Random(6))

@@ -3,8 +3,9 @@ place when the window is resized while the LODS counter and the close button fol
 
 import unittest
 
-from harness import GameSession, near
-from layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DONE, ON_OUTFIT, STUDIO_PANEL, \
+from harness import GameSession
+from testkit.images import near
+from testkit.layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DONE, ON_OUTFIT, STUDIO_PANEL, \
     STUDIO_ROW, close_button_point
 
 

@@ -8,8 +8,11 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import WINDOW_TITLE, GameSession, XServer, cannot_run, game_binary
-from layout import see_the_input_read
+from harness import GameSession, game_binary
+from policy import cannot_run
+from testkit.game import WINDOW_TITLE
+from testkit.layout import HEIGHT, WIDTH
+from testkit.servers import XServer
 
 
 def desktop_entries():
@@ -31,9 +34,9 @@ class Window(unittest.TestCase):
     def test_opens_titled_at_1280_by_720_and_a_close_request_ends_with_status_0(self):
         with GameSession() as game:
             self.assertEqual(game.title(), WINDOW_TITLE)
-            self.assertEqual(game.geometry(), (1280, 720))
+            self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
             game.key("Escape")  # no exit key: Esc never closes the window
-            see_the_input_read(game)
+            game.see_the_input_read()
             self.assertTrue(game.running())
             game.close_request()
             self.assertEqual(game.wait_exit(), 0)
@@ -62,7 +65,7 @@ class Window(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as workdir:
                 x = XServer(workdir, extra_args=xvfb_args) if xvfb_args is not None else None
                 try:
-                    run_env = dict(os.environ, **({"DISPLAY": x.display} if x else {}), **env)
+                    run_env = dict(x.env() if x else os.environ, **env)
                     result = subprocess.run([game_binary()], env=run_env, cwd=workdir, capture_output=True,
                                             text=True, timeout=60)
                 finally:

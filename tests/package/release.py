@@ -3,16 +3,14 @@
 import os
 import shlex
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from harness import WINDOW_TITLE, GameSession, cannot_run  # noqa: E402
-from layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, close_button_point  # noqa: E402
+from harness import GameSession
+from policy import cannot_run
+from testkit.game import WINDOW_TITLE
+from testkit.layout import DEPLOY_FILL_POINT, DEPLOY_GREEN, HEIGHT, WIDTH, close_button_point
 
 APP_ID = "org.vornroyale.VornRoyale"
 PACKAGE = "vorn-royale"
-WIDTH, HEIGHT = 1280, 720
 
 
 def version():

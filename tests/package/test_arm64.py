@@ -20,15 +20,16 @@ import tempfile
 import time
 import unittest
 
+from harness import GameSession
+from policy import cannot_run
 from release import APP_ID, PACKAGE, artefact, deb_name, portable_folder, tarball_name, version
-
-from harness import WINDOW_TITLE, GameSession, cannot_run, near  # tests/e2e, put on the path by release
-from layout import (BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, IN_STUDIO_PANEL, MAP_LABEL, ON_DEPLOY, ON_MAP,
-                    STUDIO_PANEL, close_button_point, lobby_shown)
+from testkit.game import WINDOW_TITLE
+from testkit.images import near
+from testkit.layout import (BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, HEIGHT, IN_STUDIO_PANEL, MAP_LABEL, ON_DEPLOY,
+                            ON_MAP, STUDIO_PANEL, WIDTH, close_button_point, lobby_shown)
 
 QEMU = "qemu-aarch64-static"
 ELF_MACHINE_AARCH64 = 183  # e_machine of an arm64 program
-WIDTH, HEIGHT = 1280, 720
 # The same files as the x86-64 package installs (tests/package/test_install.py), here read off the .deb.
 INSTALLED = ["./usr/games/vorn_royale", "./usr/share/applications/%s.desktop" % APP_ID,
              "./usr/share/metainfo/%s.metainfo.xml" % APP_ID, "./usr/share/icons/hicolor/256x256/apps/%s.png" % APP_ID,

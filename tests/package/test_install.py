@@ -9,9 +9,8 @@ import tarfile
 import tempfile
 import unittest
 
+from policy import cannot_run
 from release import APP_ID, PACKAGE, artefact, deb_name, desktop_exec, play_lobby_and_quit, tarball_name, version
-
-from harness import cannot_run  # tests/e2e, put on the path by release
 
 APT_LOCK_WAIT = ["-o", "DPkg::Lock::Timeout=600"]  # another apt-get on the machine may hold the lock a while
 DESKTOP_ENTRY = "/usr/share/applications/%s.desktop" % APP_ID

@@ -10,11 +10,10 @@ import tempfile
 import unittest
 import zipfile
 
+from checks import check_licence_and_notices
 from release import (APP_ID, artefact, deb_name, dist_dir, portable_folder, tarball_name, version,
                      web_zip_name, windows_installer_name, windows_zip_name)
 
-NOTICED_LIBRARIES = ["raylib/*", "raylib/src/external/glfw/*", "raylib/src/external/miniaudio.h"]
-WINDOWS_RUNTIME = ["mingw-w64/mingw-w64-crt/*", "mingw-w64/mingw-w64-libraries/winpthreads/*", "gcc/libgcc/*"]
 RT_ICON, RT_GROUP_ICON = 3, 14  # resource types of a Windows program's icon
 # The Linux editions: each .deb's Debian architecture and its portable archive's machine name.
 LINUX_EDITIONS = [("amd64", "x86_64"), ("arm64", "aarch64")]
@@ -96,19 +95,17 @@ class ReleaseFiles(unittest.TestCase):
                                                                  APP_ID + ".png", "LICENSE",
                                                                  "THIRD-PARTY-NOTICES.txt", "HOW-TO-RUN.txt"]},
                                      set(names))
-                self.assertEqual(archive.extractfile(folder + "LICENSE").read().decode(), licence)
-                notices = archive.extractfile(folder + "THIRD-PARTY-NOTICES.txt").read().decode()
-                for library in NOTICED_LIBRARIES:
-                    self.assertIn("Files: " + library, notices)
+                check_licence_and_notices(self, archive.extractfile(folder + "LICENSE").read().decode(), licence,
+                                          archive.extractfile(folder + "THIRD-PARTY-NOTICES.txt").read().decode(),
+                                          ("raylib", "desktop"), "the portable archive for " + machine)
 
         with zipfile.ZipFile(artefact(windows_zip_name())) as archive:
             self.assertEqual(sorted(archive.namelist()),
                              ["HOW-TO-RUN.txt", "LICENSE", "THIRD-PARTY-NOTICES.txt", "vorn_royale.exe"])
-            self.assertEqual(archive.read("LICENSE").decode().replace("\r\n", "\n"), licence)
-            notices = archive.read("THIRD-PARTY-NOTICES.txt").decode()
+            check_licence_and_notices(self, archive.read("LICENSE").decode().replace("\r\n", "\n"), licence,
+                                      archive.read("THIRD-PARTY-NOTICES.txt").decode(),
+                                      ("raylib", "desktop", "windows runtime"), "the Windows zip")
             exe = archive.read("vorn_royale.exe")
-        for library in NOTICED_LIBRARIES + WINDOWS_RUNTIME:
-            self.assertIn("Files: " + library, notices)
         self.assertLessEqual({RT_ICON, RT_GROUP_ICON}, pe_resource_types(exe), "the .exe's icon for Explorer")
 
 

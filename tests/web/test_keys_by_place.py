@@ -8,13 +8,11 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from policy import cannot_run
 
-from harness import cannot_run  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 PAGE = os.path.join(HERE, "..", "..", "web", "index.html")
 

@@ -1,4 +1,4 @@
-"""The web edition in real browsers: each browser of tools/web/browsers.py (Debian's Chromium and Firefox ESR),
+"""The web edition in real browsers: each browser of tools/testkit/browsers.py (Debian's Chromium and Firefox ESR),
 in a window of 1280x720 under its own Xvfb, opens the page served on 127.0.0.1 and is driven with xdotool and
 heard through the PulseAudio null sink, like the desktop game in the e2e tests. The same checks run in every
 browser: one class of checks, one test class per browser made from it (VORN_WEB_BROWSERS picks some).
@@ -13,36 +13,29 @@ import tempfile
 import time
 import unittest
 
+from checks import check_face, check_lobby_layout
+from spectrum import rms
+from testkit.browsers import HEIGHT, WIDTH, chosen
+from testkit.game import WINDOW_TITLE
+from testkit.images import near
+from testkit.layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL,
+                            ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, close_button_point, lobby_shown)
+from testkit.page import (MAP_BUTTON, PAGE_SECONDS, SKY_BAND, PageSession, in_match, keep_screen, recapture_line_shown,
+                          sky_shown)
+from testkit.pageserver import PageServer
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
-
-from browsers import HEIGHT, WIDTH, chosen  # noqa: E402
-from harness import WINDOW_TITLE, GameSession, near, rms  # noqa: E402
-from layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES,  # noqa: E402
-                    IN_STUDIO_PANEL, ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, check_face,
-                    close_button_point, lobby_shown)
-from serve import PageServer  # noqa: E402
-
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
-PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on a loaded machine
-# Longer than the harness's: a browser drawing WebGL in software on a loaded machine can take half a second
-# for a frame, and a press and release within one frame is no press for the game.
-PRESS_SECONDS = 0.8
-KEY_SECONDS = 0.5  # as long, but under the X server's delay before a held key repeats (660 ms)
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
 SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
 RESIZED = (1000, 600)  # the window's size after the lobby check's resize
 CLOSE_BUTTON_TOP = 12  # the close button's top edge, pixels below the page's
 
-MAP_LABEL = (32, 85, 360, 42)  # x, y, w, h of the MAP button
-SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
 # Narrow strips from top to bottom, across the view: how much of them is sky tells where the view looks.
 SKY_STRIPS = [(x, 0, 4, HEIGHT) for x in (160, 480, 800, 1120)]
 LOOK_PIXELS = 240  # a mouse move that tilts the view by 0.6 rad
 SKY_CHANGE = 200  # pixels of the strips (of 11,520) by which a tilt of 0.6 rad changes the sky at least
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
-RECAPTURE_BAND = (0, 200, WIDTH, 60)  # the page's line over the match, at 30 % of its height
 SILENCE_RMS = 50
 # Held fire: the carbine's shots back to back at full speed; a loaded machine, whose frames the game caps at
 # 0.05 s, runs the match and so the cadence slower than real time, with silence between the shots.
@@ -99,83 +92,10 @@ WALK_SECONDS = 0.5
 WALK_HOLD_SECONDS = 4.0
 
 
-INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
-
-
-class PageSession(GameSession):
-    """A browser on the page, found by the name the browser gives the page's window."""
-
-    press_seconds = PRESS_SECONDS
-    key_seconds = KEY_SECONDS
-
-    def __init__(self, browser, url, profile, webgl=True, sound=False):
-        super().__init__(sound=sound, binary=shutil.which(browser.program), env=browser.env(profile),
-                         command=browser.on_bare_screen(browser.command(url, profile, webgl=webgl)),
-                         window_timeout=PAGE_SECONDS)
-        self.window_name = browser.window_name(WINDOW_TITLE)
-        self.browser = browser
-
-    def xdotool(self, *args, check=True):
-        # A browser that ignores events sent to its window gets them from the test extension instead, at screen
-        # coordinates, which are the window's: it stands alone in the top-left corner.
-        if not self.browser.takes_sent_events and args and args[0] in INPUT_COMMANDS and "--window" in args:
-            at = args.index("--window")
-            args = args[:at] + args[at + 2:]
-        return super().xdotool(*args, check=check)
-
-    def _find_window(self, timeout=30):
-        window = super()._find_window(timeout)
-        self.browser.arrange(self.xdotool, window)
-        return window
-
-    def wait_for(self, condition, timeout=10, message="condition"):
-        """As the harness's, and when it times out the last screen is kept in VORN_WEB_SHOTS, if set."""
-        try:
-            return super().wait_for(condition, timeout, message)
-        except AssertionError:
-            if self.running():
-                keep_screen(self, "timed-out-%d" % time.monotonic())
-            raise
-
-
-def keep_screen(game, name):
-    """Keeps a screenshot, `name`.png, to look at when VORN_WEB_SHOTS names a folder."""
-    folder = os.environ.get("VORN_WEB_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        game.screenshot(save_as=os.path.join(folder, name + ".png"))
-
-
-def press_as_keyboard(game, key):
-    """Presses a key as the keyboard does (XTEST, to the focused window): the browser acts on such keys itself
-    (F5 reloads, Esc leaves full screen and drops the pointer lock), not on events sent to a window."""
-    game.xdotool("keydown", key)
-    time.sleep(KEY_SECONDS)
-    game.xdotool("keyup", key)
-    game.wait_frames(2)
-
-
-def sky_shown(image):
-    return image.count(VERDANT_SKY, SKY_BAND, tolerance=3) > SKY_BAND[2] * SKY_BAND[3] // 2
-
 
 def sky_seen(image):
     """How many pixels of the strips across the view are sky."""
     return sum(image.count(VERDANT_SKY, strip, tolerance=3) for strip in SKY_STRIPS)
-
-
-def crosshair_shown(image):
-    return near(image.pixel(image.width // 2, image.height // 2), BLUE, 8)
-
-
-def recapture_line_shown(image):
-    """The page's "Click to return to the match": blue text on the backdrop's colour, over the match."""
-    return (image.count(BLUE, RECAPTURE_BAND, tolerance=40) > 50
-            and image.count(BACKDROP, RECAPTURE_BAND, tolerance=2) > 3000)
-
-
-def in_match(image):
-    return sky_shown(image) and crosshair_shown(image)
 
 
 MATCH_TRIES = 3  # fresh pages for a check that the bots' end of the match came before
@@ -260,16 +180,13 @@ class WebEditionChecks:
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
             lobby = game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             self.shot(game, "lobby")
-            self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
-            for name, box in {"below the buttons": (0, 320, 420, 400),
-                              "below the operative": (420, 560, 860, 160)}.items():
-                self.assertEqual(lobby.count(BACKDROP, box), box[2] * box[3], "the backdrop " + name)
+            check_lobby_layout(self, lobby)
             self.assertTrue(close_button_at(lobby, WIDTH), "the close button at the window's right edge")
 
-            first_map = lobby.region(MAP_LABEL)
+            first_map = lobby.region(MAP_BUTTON)
             game.click(*ON_MAP)
-            second_map = game.wait_for(lambda img: img.region(MAP_LABEL) != first_map and lobby_shown(img),
-                                       timeout=10, message="the next map's name").region(MAP_LABEL)
+            second_map = game.wait_for(lambda img: img.region(MAP_BUTTON) != first_map and lobby_shown(img),
+                                       timeout=10, message="the next map's name").region(MAP_BUTTON)
 
             # The browser's keys stay with the game: F5 would reload the page (a blank canvas, then the first
             # map), Space scroll it, F11 take the browser to full screen. A key the browser acts on before the
@@ -279,11 +196,11 @@ class WebEditionChecks:
                     print("test_web: %s acts on %s itself, before the page: not pressed" % (self.browser.label, key),
                           file=sys.stderr)
                 else:
-                    press_as_keyboard(game, key)
+                    game.press_as_keyboard(key)
             time.sleep(2)
             kept = game.screenshot()
             self.assertTrue(lobby_shown(kept), "the lobby, not a page reloading")
-            self.assertTrue(kept.region(MAP_LABEL) == second_map, "the map chosen before the keys: no reload")
+            self.assertTrue(kept.region(MAP_BUTTON) == second_map, "the map chosen before the keys: no reload")
             self.assertEqual((kept.width, kept.height), (WIDTH, HEIGHT), "the window's size: no full screen")
             self.assertEqual(kept.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES,
                              "DEPLOY where it was: the page not scrolled")
@@ -308,8 +225,8 @@ class WebEditionChecks:
                               message="the close button at the right edge of the frame scaled to the screen")
                 self.shot(game, "full-screen")
                 # A click lands on what the player sees there: the MAP button, scaled, shows the next map.
-                left, top = in_full_screen(MAP_LABEL[:2], RESIZED)
-                right, bottom = in_full_screen((MAP_LABEL[0] + MAP_LABEL[2], MAP_LABEL[1] + MAP_LABEL[3]), RESIZED)
+                left, top = in_full_screen(MAP_BUTTON[:2], RESIZED)
+                right, bottom = in_full_screen((MAP_BUTTON[0] + MAP_BUTTON[2], MAP_BUTTON[1] + MAP_BUTTON[3]), RESIZED)
                 label_box = (left, top, right - left, bottom - top)
                 shown_map = game.screenshot().region(label_box)
                 game.click(*in_full_screen(ON_MAP, RESIZED))
@@ -354,7 +271,7 @@ class WebEditionChecks:
         game.click(*ON_BACKDROP)
         game.wait_frames(5)
         game.click(*ON_MAP)
-        game.wait_for(lambda img: img.region(MAP_LABEL) != lobby.region(MAP_LABEL), timeout=CHANGE_SECONDS,
+        game.wait_for(lambda img: img.region(MAP_BUTTON) != lobby.region(MAP_BUTTON), timeout=CHANGE_SECONDS,
                       message="the next map's name")
         game.click(*ON_DEPLOY)
         return game.wait_for(lambda img: in_match(img) and not recapture_line_shown(img), timeout=CHANGE_SECONDS,
@@ -383,7 +300,7 @@ class WebEditionChecks:
             match = self.deploy(game)
             self.assertLess(match.count(BLOCK_BROWN, tolerance=3), 50)
             game.key("q")
-            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=10,
+            game.wait_for(lambda img: img.count(BLOCK_BROWN, tolerance=3) > 20000, timeout=CHANGE_SECONDS,
                           message="a cover block in front of the player")
             self.shot(game, "match-with-block")
 
@@ -429,7 +346,7 @@ class WebEditionChecks:
             self.deploy(game)
             self.look(game, -LOOK_PIXELS)
             # Esc: the browser drops the pointer lock by itself, and the page says how to come back.
-            press_as_keyboard(game, "Escape")
+            game.press_as_keyboard("Escape")
             held = game.wait_for(recapture_line_shown, timeout=CHANGE_SECONDS, message="the line to click back in")
             self.shot(game, name + "-lock-dropped")
             # The free mouse, on its way back, turns nothing.

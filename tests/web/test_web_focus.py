@@ -16,22 +16,19 @@ one, to measure it the same way); VORN_FOCUS_SHOTS keeps screenshots of every ro
 import copy
 import os
 import shutil
-import sys
 import tempfile
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
-
-from browsers import WIDTH, chosen  # noqa: E402
-from desktop import AwayAndBack, OnADesktop, changed_pixels  # noqa: E402
-from harness import HOLD_SECONDS, Image, window_pixels  # noqa: E402
-from layout import ON_BACKDROP, lobby_shown  # noqa: E402
-from serve import PageServer  # noqa: E402
-from test_web import DIST, PAGE_SECONDS, RECAPTURE_BAND, PageSession, recapture_line_shown  # noqa: E402
+from desktop import AwayAndBack, OnADesktop, changed_pixels
+from test_web import DIST
+from testkit.browsers import WIDTH, chosen
+from testkit.images import Image
+from testkit.layout import ON_BACKDROP, lobby_shown
+from testkit.page import PAGE_SECONDS, RECAPTURE_BAND, PageSession, recapture_line_shown
+from testkit.pageserver import PageServer
+from testkit.timing import HOLD_SECONDS, wait_until
+from testkit.x11 import window_pixels
 
 # For the page's line to show or go after the browser dropped or gave back the lock: a browser repaints a page
 # slowly on a loaded machine, but well within the few seconds a match leaves.
@@ -109,16 +106,11 @@ class PageOnADesktop(OnADesktop, PageSession):
         x, y, w, h = RECAPTURE_BAND
         # The rows above the band are left black, which the line's check counts neither as text nor as backdrop.
         pixels = bytes(WIDTH * y * 3) + window_pixels(self.x.display, self.window, RECAPTURE_BAND)
-        return recapture_line_shown(Image(WIDTH, y + h, pixels))
+        return recapture_line_shown(Image.from_rgb(WIDTH, y + h, pixels))
 
     def wait_for_line(self, shown, seconds=LINE_SECONDS):
         """True once the line is `shown` (or gone), False if it is not within `seconds`."""
-        deadline = time.monotonic() + seconds
-        while self.recapture_line_showing() != shown:
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(0.05)
-        return True
+        return wait_until(lambda: self.recapture_line_showing() == shown, seconds, interval=0.05)
 
     # ---- the ways away and back a browser adds ----
 

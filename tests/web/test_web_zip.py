@@ -6,6 +6,8 @@ import os
 import unittest
 import zipfile
 
+from checks import check_licence_and_notices
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = os.environ.get("VORN_WEB_BUILD") or os.path.join(HERE, "..", "..", "build-web")
 ROOT = os.path.join(HERE, "..", "..")
@@ -21,10 +23,7 @@ class WebZip(unittest.TestCase):
             licence = archive.read("LICENSE").decode()
             notices = archive.read("THIRD-PARTY-NOTICES.txt").decode()
         with open(os.path.join(ROOT, "LICENSE"), encoding="utf-8") as f:
-            self.assertEqual(licence, f.read())
-        for paragraph in ("Files: raylib/*", "Files: raylib/src/external/glfw/*", "Files: emscripten/*",
-                          "Files: emscripten/system/lib/libc/musl/*"):
-            self.assertIn(paragraph, notices)
+            check_licence_and_notices(self, licence, f.read(), notices, ("raylib", "web"), "the web zip")
         # Every licence that a paragraph names has its text in the notices, in a paragraph of its own.
         named = {line.split(":", 1)[1].strip() for line in notices.splitlines() if line.startswith("License:")}
         for name in named:

@@ -3,16 +3,11 @@ window: the same rounds and checks as the Linux edition's (tests/e2e/desktop.py)
 mouse again by itself when the player comes back; it may count on no quirk of Wine's or of the window
 manager's for it."""
 
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from desktop import AwayAndBack, DesktopSession  # noqa: E402
-from wine import WINE, end_prefix, prepared_prefix, windows_edition, wine_env  # noqa: E402
-
-WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
+from desktop import AwayAndBack, DesktopSession
+from edition import windows_edition
+from testkit.wine import WINDOW_SECONDS, WINE, end_prefix, prepared_prefix, wine_env
 
 
 class WindowsAwayAndBack(AwayAndBack, unittest.TestCase):

@@ -11,18 +11,17 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from edition import windows_edition
+from testkit.layout import WIDTH, close_button_point, lobby_shown
+from testkit.servers import XServer
+from testkit.wine import (WINDOW_SECONDS, WINE, WINESERVER, WINESERVER_WAIT_SECONDS, close_until_exit, end_prefix,
+                          fresh_prefix, game_under_wine, wine_env)
 
-from harness import GameSession, XServer  # noqa: E402
-from layout import close_button_point, lobby_shown  # noqa: E402
-from wine import (WINE, WINESERVER, WINESERVER_WAIT_SECONDS, close_until_exit, end_prefix, fresh_prefix,  # noqa: E402
-                  windows_edition, wine_env)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 GAME_NAME = "VORN ROYALE"
 GAME_ICON = os.path.join(HERE, "..", "..", "packaging", "windows", "vorn_royale.ico")
@@ -31,8 +30,6 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PUBLISHER = "the VORN ROYALE developers"
 NSIS_UNINSTALLER_COPY = re.compile(r"Temp/~nsu\d+\.tmp(/|$)")
 RUN_SECONDS = 300  # an install or an uninstall under Wine, on a loaded machine
-WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow
-WIDTH = 1280
 
 
 def shortcut_target(path):
@@ -198,8 +195,7 @@ class WindowsInstaller(unittest.TestCase):
         self.assertAlmostEqual(int(estimated[1], 16), size_kib, delta=4, msg="EstimatedSize, in KiB")
 
         # The game as the shortcut starts it: the lobby, then the close button ends it with status 0.
-        with GameSession(sound=False, binary=self.exe, command=[WINE, target], env=wine_env(self.prefix),
-                         window_timeout=WINDOW_SECONDS) as game:
+        with game_under_wine(self.exe, self.prefix, program=target) as game:
             game.wait_for(lobby_shown, timeout=WINDOW_SECONDS, message="the lobby")
             status = close_until_exit(game, close_button_point(WIDTH))
             self.assertEqual(status, 0, "the exit status after a click on the close button")

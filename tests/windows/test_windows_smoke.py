@@ -4,41 +4,23 @@ and the close button, clicked with the cursor freed by the studio, ends it with 
 Wine without a window manager now and then drops an input (the first click after the window maps, a key before
 it has the focus), so each press is repeated until its effect shows, a bounded number of times."""
 
-import os
 import subprocess
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from harness import WINDOW_TITLE, GameSession, near  # noqa: E402
-from layout import (BACKDROP, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL,  # noqa: E402
-                    close_button_point, lobby_shown)
-from wine import WINE, close_until_exit, end_prefix, prepared_prefix, windows_edition, wine_env  # noqa: E402
-
-WINDOW_SECONDS = 120  # Wine's first start of a program is slow, more so on a loaded machine
-TRIES = 4  # presses of one key or button before its effect is declared missing
-WAIT_PER_TRY_SECONDS = 10
+from checks import check_lobby_layout
+from edition import windows_edition
+from testkit.game import WINDOW_TITLE
+from testkit.images import near
+from testkit.layout import HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL, WIDTH, close_button_point, lobby_shown
+from testkit.wine import WINDOW_SECONDS, close_until_exit, end_prefix, game_under_wine, prepared_prefix
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"  # comes with the MinGW-w64 compilers that build the .exe
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.dll", "msvcrt.dll",
                "opengl32.dll", "advapi32.dll", "ole32.dll"}  # every Windows has them
 
-WIDTH, HEIGHT = 1280, 720
 FIRST_MAP_SKY = (48, 42, 46)  # the background of map row 0, selected at start
 SKY_BAND = (0, 50, WIDTH, 40)  # above the bots, between the pillars
-
-
-def until_seen(game, press, seen, what):
-    """Presses until `seen(screenshot)` holds; returns that screenshot."""
-    for _ in range(TRIES):
-        press()
-        try:
-            return game.wait_for(seen, timeout=WAIT_PER_TRY_SECONDS, message=what)
-        except AssertionError:
-            pass
-    raise AssertionError("%s did not show after %d presses" % (what, TRIES))
 
 
 def sky_shown(image):
@@ -66,21 +48,17 @@ class WindowsEdition(unittest.TestCase):
         # No Wine process of this prefix outlives the test's X server.
         self.addCleanup(end_prefix, self.prefix)
         started = time.monotonic()
-        with GameSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
-                         window_timeout=WINDOW_SECONDS) as game:
+        with game_under_wine(self.exe, self.prefix) as game:
             shown = time.monotonic()
             self.assertEqual(game.title(), WINDOW_TITLE)
             self.assertEqual(game.geometry(), (WIDTH, HEIGHT))
 
             lobby = game.wait_for(lobby_shown, timeout=WINDOW_SECONDS, message="the lobby")
             self.assertEqual((lobby.width, lobby.height), (WIDTH, HEIGHT))
-            self.assertEqual(lobby.bounds(DEPLOY_GREEN, (0, 240, 420, 90)), DEPLOY_RECT_EDGES, "the DEPLOY fill")
-            for name, box in {"below the buttons": (0, 320, 420, 400),
-                              "below the operative": (420, 560, 860, 160)}.items():
-                self.assertEqual(lobby.count(BACKDROP, box), box[2] * box[3], "the backdrop " + name)
+            check_lobby_layout(self, lobby)
 
-            until_seen(game, lambda: game.click(*ON_DEPLOY), sky_shown, "the first map's sky after DEPLOY")
-            until_seen(game, lambda: game.key("o"), studio_shown, "the studio after O")
+            game.until_shown(lambda: game.click(*ON_DEPLOY), sky_shown, "the first map's sky after DEPLOY")
+            game.until_shown(lambda: game.key("o"), studio_shown, "the studio after O")
 
             status = close_until_exit(game, close_button_point(WIDTH))
             self.assertEqual(status, 0, "the exit status after a click on the close button")

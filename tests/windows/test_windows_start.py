@@ -10,41 +10,32 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+from edition import windows_edition
+from testkit.images import rgba_pixels, save_rgba
+from testkit.layout import in_lobby
+from testkit.servers import XServer
+from testkit.timing import HOLD_SECONDS, until_seen
+from testkit.wine import WINDOW_SECONDS, WINE, end_prefix, fresh_prefix, game_under_wine, wine_env
+from testkit.x11 import find_window, window_icons, xdotool
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-
-from harness import GameSession, XServer  # noqa: E402
-from layout import in_lobby  # noqa: E402
-from wine import WINE, end_prefix, fresh_prefix, windows_edition, wine_env  # noqa: E402
-from x11 import window_icons  # noqa: E402
-
 ICON_DIR = os.path.join(HERE, "..", "..", "packaging", "icon")
-WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow, more so on a loaded machine
 BOX_CAPTION = "VORN ROYALE"
 BOX_SENTENCE = ("VORN ROYALE could not open the game window: the graphics driver must offer OpenGL 2.1. "
                 "Update the graphics driver, then start the game again.")
 WINDOW_FAILURE_STATUS = 1
 MINGW_CC = "x86_64-w64-mingw32-gcc"  # comes with the MinGW-w64 compilers that build the .exe
-TRIES = 4  # presses of one key before its effect is declared missing: Wine without a window manager drops some
 WAIT_PER_TRY_SECONDS = 10
-HOLD_SECONDS = 0.25
 # The mean difference per channel, out of 255, between the window's icon and the game's PNG of the same size, both
 # laid over grey. The game's own icon scaled by Wine comes within 1; Wine's default icon, which the window showed
 # while the .exe's icon had only a number, is 132 away from the game's at 32 pixels and 124 at 16.
 ICON_TOLERANCE = 12
 ICON_BACKGROUND = 128  # the grey both icons are laid over, so that transparent pixels compare as equal
-
-
-def png_rgba(path):
-    """The pixels of a PNG as ImageMagick decodes them: [(r, g, b, a)], row by row."""
-    data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True, check=True).stdout
-    return [tuple(data[i:i + 4]) for i in range(0, len(data), 4)]
 
 
 def over_grey(r, g, b, a):
@@ -58,11 +49,6 @@ def icon_difference(argb_pixels, png_pixels):
         shown = over_grey((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24)
         total += sum(abs(a - b) for a, b in zip(shown, over_grey(*rgba)))
     return total / (3 * len(png_pixels))
-
-
-def xdotool(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display), capture_output=True,
-                          text=True).stdout
 
 
 class WindowsStart(unittest.TestCase):
@@ -110,20 +96,15 @@ class WindowsStart(unittest.TestCase):
         x = XServer(self.workdir, extra_args=("-extension", "GLX"))
         self.addCleanup(x.stop)
         self.addCleanup(end_prefix, self.prefix)
-        env = dict(os.environ, DISPLAY=x.display, HOME=self.workdir, **wine_env(self.prefix))
+        env = dict(x.env(), HOME=self.workdir, **wine_env(self.prefix))
         with open(os.path.join(self.workdir, "box.err"), "wb") as err:
             game = subprocess.Popen([WINE, self.exe], cwd=self.workdir, env=env, stdout=err, stderr=err)
         self.addCleanup(lambda: game.poll() is None and game.kill())
 
-        deadline, box = time.monotonic() + WINDOW_SECONDS, ""
-        while not box and time.monotonic() < deadline and game.poll() is None:
-            box = xdotool(x.display, "search", "--onlyvisible", "--name", "^%s$" % BOX_CAPTION).split()
-            time.sleep(0.2)
+        box = find_window(x.display, "^%s$" % BOX_CAPTION, WINDOW_SECONDS, alive=lambda: game.poll() is None)
         self.assertTrue(box, "a window captioned %s (the game ended with %s)" % (BOX_CAPTION, game.poll()))
-        box = box[0]
         picture = self.picture("message-box.png")
-        subprocess.run(["import", "-silent", "-window", box, picture], env=dict(os.environ, DISPLAY=x.display),
-                       check=True, timeout=60)
+        subprocess.run(["import", "-silent", "-window", str(box), picture], env=x.env(), check=True, timeout=60)
         print("windows start: the message box as Wine draws it:", picture)
 
         # What the box shows, read off its controls as a screen reader reads them: its sentence and its button.
@@ -133,22 +114,17 @@ class WindowsStart(unittest.TestCase):
         self.assertIn(BOX_SENTENCE, texts)  # the sentence that names OpenGL 2.1
         self.assertIn("OK", texts)
 
-        status = None
-        for _ in range(TRIES):
+        def press_return():
             xdotool(x.display, "keydown", "--window", box, "Return")
             time.sleep(HOLD_SECONDS)
             xdotool(x.display, "keyup", "--window", box, "Return")
-            try:
-                status = game.wait(timeout=WAIT_PER_TRY_SECONDS)
-                break
-            except subprocess.TimeoutExpired:
-                pass
+
+        status = until_seen(press_return, lambda: game.wait(timeout=WAIT_PER_TRY_SECONDS), "the program's end")
         self.assertEqual(status, WINDOW_FAILURE_STATUS, "the exit status once the box is dismissed")
 
     def test_the_window_shows_the_games_icon(self):
         self.addCleanup(end_prefix, self.prefix)
-        with GameSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
-                         window_timeout=WINDOW_SECONDS) as game:
+        with game_under_wine(self.exe, self.prefix) as game:
             game.wait_for(in_lobby, timeout=WINDOW_SECONDS, message="the lobby")
             game.screenshot(save_as=self.picture("window.png"))
             icons = window_icons(game.x.display, game.window)
@@ -158,12 +134,11 @@ class WindowsStart(unittest.TestCase):
             path = os.path.join(ICON_DIR, "vorn_royale_%d.png" % width)
             if width != height or not os.path.exists(path):
                 continue
-            png = png_rgba(path)
+            png = rgba_pixels(path)
             difference = icon_difference(pixels, png)
             shown = self.picture("window-icon-%d.png" % width)
             rgba = b"".join(bytes(((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24)) for p in pixels)
-            subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "rgba:-", shown],
-                           input=rgba, check=True)
+            save_rgba(shown, (width, height), rgba)
             print("windows start: the window's %dx%d icon (%s) differs from the game's by %.1f a channel"
                   % (width, height, shown, difference))
             self.assertLess(difference, ICON_TOLERANCE, "the %dx%d icon" % (width, height))

@@ -6,11 +6,11 @@ docs/PERFORMANCE.md gives a run.
                                         [--start-ups 5] [--build build-web] [--native build]
 
 It builds the measurement-only vorn_web_measure next to the game in the web build folder (scripts/build-web
-made it), serves the page CMake made there from web/index.html and the build folder on 127.0.0.1 with one script added to the page (the
-shared server, tools/web/serve.py), and opens it in each browser in its own Xvfb (the shared launcher,
-tools/web/browsers.py): a 1280x720 window, WebGL in software, the frame-rate limit and vsync off, so that a
-frame takes as long as it costs. The native game is measured in the same run by the benchmark (vorn_bench in
-the native build folder, built by scripts/bench or scripts/test), in an Xvfb of its own.
+made it), serves the page CMake made there from web/index.html and the build folder on 127.0.0.1 with one script
+added to the page (the shared server, tools/testkit/pageserver.py), and opens it in each browser in its own Xvfb
+(the shared launcher, tools/testkit/browsers.py): a 1280x720 window, WebGL in software, the frame-rate limit and
+vsync off, so that a frame takes as long as it costs. The native game is measured in the same run by the
+benchmark (vorn_bench in the native build folder, built by scripts/bench or scripts/test), in an Xvfb of its own.
 
 - Start-up: the real game's page; the time from the start of the page's navigation to the end of the game's
   first frame (the lobby), as the page's own clock gives it. Median of the start-ups.
@@ -29,15 +29,15 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 
-from browsers import Browser, chosen  # noqa: E402
-from harness import WINDOW_TITLE, XServer  # noqa: E402
-from serve import PageServer  # noqa: E402
+from testkit.browsers import chosen  # noqa: E402
+from testkit.page import page_report  # noqa: E402
+from testkit.pageserver import PageServer  # noqa: E402
+from testkit.servers import XServer  # noqa: E402
 
 SETTLE_FRAMES = 60  # before timing: the bots start walking and the first frames compile the shaders
 # Frames timed by default: the settling and timed frames must all be match frames. A slow browser's frames run
@@ -95,52 +95,6 @@ def run_page(browser, build_dir, program, query, frames, settle, timeout, screen
                            screenshot=screenshot)
 
 
-def page_report(browser, server, url, timeout, who, unthrottled=False, screenshot=None):
-    """Opens `url` in `browser` under an Xvfb of its own and returns the first report the page POSTs to
-    `server`; `who` names the tool in the line that says no report came. `screenshot` keeps the page's last
-    look in that file."""
-    workdir = tempfile.mkdtemp(prefix="vorn-web-page-")
-    profile = os.path.join(workdir, "profile")
-    os.makedirs(profile)
-    x = XServer(workdir)
-    process = subprocess.Popen(browser.command(url, profile, unthrottled=unthrottled),
-                               env=dict(os.environ, **browser.env(profile), DISPLAY=x.display, HOME=workdir),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        arrange_window(browser, x.display, timeout)
-        report = server.wait_for_report(timeout)
-        if report is None:
-            raise SystemExit("%s: no report from %s in %s within %d s" % (who, url, browser.label, timeout))
-        if screenshot:
-            subprocess.run(["import", "-window", "root", "-crop", "1280x720+0+0", screenshot],
-                           env=dict(os.environ, DISPLAY=x.display), check=True)
-        return report
-    finally:
-        process.kill()
-        process.wait(timeout=20)
-        x.stop()
-        shutil.rmtree(workdir, ignore_errors=True)
-
-
-def arrange_window(browser, display, timeout):
-    """Puts the page's window at its place and size once it shows, for a browser that cannot be told so on its
-    command line (its arrange step); the others are left as they are."""
-    if type(browser).arrange is Browser.arrange:
-        return
-
-    def xdotool(*args):
-        return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display),
-                              capture_output=True, text=True).stdout
-
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = xdotool("search", "--onlyvisible", "--name", browser.window_name(WINDOW_TITLE)).split()
-        if found:
-            browser.arrange(xdotool, int(found[0]))
-            return
-        time.sleep(0.1)
-
-
 def run_native(native_dir, blocks):
     """vorn_bench in its own Xvfb: {blocks: game wall ms a frame} and the wall ms of its start-up."""
     bench = os.path.join(native_dir, "vorn_bench")
@@ -152,7 +106,7 @@ def run_native(native_dir, blocks):
         start_up_ms = None
         for count in blocks:
             run = subprocess.run([bench, "--frames", str(NATIVE_FRAMES), "--rounds", str(NATIVE_ROUNDS),
-                                  "--blocks", str(count)], env=dict(os.environ, DISPLAY=x.display),
+                                  "--blocks", str(count)], env=x.env(),
                                  capture_output=True, text=True)
             if run.returncode != 0:
                 raise SystemExit("measure_frames: vorn_bench failed: " + run.stderr.strip())

@@ -5,16 +5,18 @@ hair's colour shows below the skin. A measurement, not a test.
 
     python3 tools/web/probe_depth.py [--browsers chromium,firefox,webkit]
 
-Each browser of tools/web/browsers.py opens the page in its own Xvfb; the page reports over the shared server."""
+Each browser of tools/testkit/browsers.py opens the page in its own Xvfb; the page reports over the shared server."""
 
 import argparse
 import os
-
-from browsers import chosen
-from measure_frames import page_report
-from serve import PageServer
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+
+from testkit.browsers import chosen  # noqa: E402
+from testkit.page import page_report  # noqa: E402
+from testkit.pageserver import PageServer  # noqa: E402
 
 PAGE_SECONDS = 90  # the browser's start and the page's eight drawings, WebGL in software
 

@@ -1,13 +1,18 @@
-"""Wine for the Windows tests: the 64-bit loader, the environment it runs in, and the Wine prefixes.
+"""A Windows program under Wine: the 64-bit loader, the environment it runs in, the Wine prefixes, and the game's
+Windows edition started as a GameSession.
 
-Booting a prefix takes a while, so one is booted once and kept in the build folder (VORN_WINEPREFIX). The smoke test
-runs in it; a test that changes a prefix or must start from a clean one (the installer's, the failure box's) runs in
-a fresh copy of its own, made in seconds."""
+Booting a prefix takes a while, so one is booted once and kept (VORN_WINEPREFIX: the build folder's, for the
+tests). A run that changes a prefix or must start from a clean one runs in a fresh copy of its own, made in
+seconds."""
 
 import os
 import shutil
 import subprocess
 import tempfile
+
+from testkit.game import GameSession
+from testkit.servers import XServer
+from testkit.timing import until_seen
 
 # The 64-bit loader itself: Debian's `wine` wrapper may look for the 32-bit one first.
 WINE = "/usr/lib/wine/wine64"
@@ -16,16 +21,6 @@ PREFIX_READY_MARK = "vorn-prefix-ready"
 PREFIX_BOOT_SECONDS = 240  # a first wineboot takes 12 to 20 s on an idle machine
 WINESERVER_WAIT_SECONDS = 120  # for every process of a prefix to end
 SHARED_SUFFIXES = (".dll", ".exe", ".drv", ".sys", ".ocx", ".cpl", ".acm", ".tlb", ".ax", ".ds", ".nls", ".ttf")
-
-
-def windows_edition():
-    """The Windows edition's .exe that the tests run (VORN_WINDOWS_EXE), once it and Wine are known to be here."""
-    exe = os.environ.get("VORN_WINDOWS_EXE", "")
-    if not os.path.exists(exe):
-        raise AssertionError("no Windows edition at %r: scripts/build-windows builds it" % exe)
-    if not os.path.exists(WINE):
-        raise AssertionError("no %s: scripts/setup --tests installs wine64" % WINE)
-    return exe
 
 
 def wine_env(prefix):
@@ -37,8 +32,6 @@ def wine_env(prefix):
 
 def prepared_prefix():
     """The kept Wine prefix: booted once, and booted again when an earlier boot did not finish."""
-    from harness import XServer  # tests/e2e, put on the path by each test file
-
     prefix = os.environ.get("VORN_WINEPREFIX") or os.path.join(tempfile.gettempdir(), "vorn-wineprefix")
     if os.path.exists(os.path.join(prefix, PREFIX_READY_MARK)):
         return prefix
@@ -78,17 +71,22 @@ def end_prefix(prefix):
     subprocess.run([WINESERVER, "--kill"], env=dict(os.environ, WINEPREFIX=prefix), check=False)
 
 
-CLOSE_TRIES = 4  # clicks on the close button before its effect is declared missing: Wine without a window manager drops some
+WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow, more so on a loaded machine
 CLOSE_EXIT_PER_TRY_SECONDS = 15  # closing takes about 2 s under Wine without a window manager
 
 
+def game_under_wine(exe, prefix, program=None):
+    """A session of the Windows edition `exe` under Wine in `prefix`, without sound; `program` is the .exe as
+    started, when another copy than `exe` (the installed one)."""
+    return GameSession(exe, sound=False, command=[WINE, program or exe], env=wine_env(prefix),
+                       window_timeout=WINDOW_SECONDS)
+
+
 def close_until_exit(game, point):
-    """Clicks the close button at `point` until the game ends, a few times at most; its exit status, or None."""
-    for _ in range(CLOSE_TRIES):
+    """Clicks the close button at `point` until the game ends, a few times at most (Wine without a window manager
+    drops some clicks); its exit status."""
+    def click():
         if game.running():
             game.click_that_may_quit(*point)
-        try:
-            return game.wait_exit(timeout=CLOSE_EXIT_PER_TRY_SECONDS)
-        except subprocess.TimeoutExpired:
-            pass
-    return None
+
+    return until_seen(click, lambda: game.wait_exit(timeout=CLOSE_EXIT_PER_TRY_SECONDS), "the game's end")

@@ -4,9 +4,9 @@ The lobby's buttons and the studio's panel keep their places whatever the window
 the close button and the HUD follow its edges, and the tests compute those from the size.
 """
 
-import subprocess
+from testkit.images import near
 
-from harness import near
+WIDTH, HEIGHT = 1280, 720  # the window's size as the game opens it
 
 # Colours, as the screenshots show them.
 BACKDROP = (10, 14, 22)  # the lobby's background
@@ -31,15 +31,21 @@ ON_GUN = (212, 159)
 ON_OUTFIT = (212, 212)
 ON_DEPLOY = (212, 283)
 ON_DONE = (630, 428)
+# Two rows of the studio's panel, at its middle: a click on a row takes its next choice.
+ON_STUDIO_BODY = (630, 164)
+ON_STUDIO_LEGS = (630, 260)
 
 # Label areas (x, y, w, h) inside the MAP and GUN buttons: the map's and the gun's names.
 MAP_LABEL = (46, 97, 340, 17)
 GUN_LABEL = (46, 150, 340, 17)
 
 ON_BACKDROP = (1000, 600)  # a point of the lobby that no button covers
-LODS_COUNTER = (1280 - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
+LODS_COUNTER = (WIDTH - 220, 26, 130, 22)  # x, y, w, h of the lobby's "LODS: 250"
 DEPLOY_FILL_POINT = (40, 260)  # inside DEPLOY, clear of its label
 DEPLOY_RECT_EDGES = (32, 255, 391, 310)  # x0, y0, x1, y1, edges included: DEPLOY's 360 by 56 fill
+DEPLOY_AREA = (0, 240, 420, 90)  # x, y, w, h around DEPLOY, in which its fill is looked for
+# Areas of the lobby that only the backdrop fills (x, y, w, h).
+BACKDROP_AREAS = {"below the buttons": (0, 320, 420, 400), "below the operative": (420, 560, 860, 160)}
 IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
 STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
 
@@ -48,7 +54,6 @@ RECOIL_PIXELS = 22  # the Desert Eagle's recoil, 0.055 rad
 TURN_PIXELS = 120  # 0.3 rad a shot, a little less than the aim cone is wide: the sights sweep over every bot
 # Within this of STUDIO_PANEL only where the panel shows: the lobby's backdrop, close to it, is 6 away.
 STUDIO_PANEL_EXACT = 3
-MARKER_SECONDS = 0.5  # how long see_the_input_read holds O: a shorter press may fall between two slow frames
 HEAD_BOX = (605, 232, 70, 66)  # x, y, w, h: the lobby operative's head at any turn, above its shoulders
 
 
@@ -61,10 +66,17 @@ def in_lobby(image):
     return image.pixel(*DEPLOY_FILL_POINT) == DEPLOY_GREEN
 
 
+def backdrop_point(width, height):
+    """A point of the lobby that nothing covers at any window size: near its bottom-right corner, below the
+    operative and the LODS counter."""
+    return (width - 20, height - 20)
+
+
 def lobby_shown(image):
-    """The lobby as every edition shows it, within the small colour drift of a browser or of Wine: the backdrop
-    where no button is, and DEPLOY's green."""
-    return near(image.pixel(*ON_BACKDROP), BACKDROP) and near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
+    """The lobby as every edition shows it, at any window size, within the small colour drift of a browser or of
+    Wine: the backdrop where nothing is drawn, and DEPLOY's green."""
+    return near(image.pixel(*backdrop_point(image.width, image.height)), BACKDROP) and \
+        near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
 
 
 def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
@@ -83,35 +95,3 @@ def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
                 streaked.append(x)
                 break
     return streaked
-
-
-FACE_PIXELS = 300  # skin and hair each fill more of the lobby operative's head than this at any turn
-
-
-def check_face(test, image, shot):
-    """Fails `test` unless the lobby operative's head in `image` (screenshot number `shot`) shows its face and its
-    hair, with no hair below the skin."""
-    test.assertGreater(image.count(SKIN, HEAD_BOX, tolerance=6), FACE_PIXELS, "the face, shot %d" % shot)
-    test.assertGreater(image.count(HAIR, HEAD_BOX, tolerance=6), FACE_PIXELS, "the hair, shot %d" % shot)
-    test.assertEqual(hair_below_skin(image), [], "columns with hair below the skin, shot %d" % shot)
-
-
-def see_the_input_read(game):
-    """Proves that the game has read every input sent to it so far, before a check that one of them did
-    nothing: O opens the outfit studio, in the lobby and in a match alike, and the game reads its input in the
-    order it was sent, so once the panel shows, whatever came before O was read too. O closes the studio
-    again, and the panel is seen gone. O is held for MARKER_SECONDS, longer than the slowest frame of a loaded
-    machine."""
-    try:
-        game.key("o", hold=MARKER_SECONDS)
-    except RuntimeError:  # xdotool's, on a window that is gone: the game is ending, or has ended
-        try:
-            status = game.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the game's window went away before O was read") from None
-        raise AssertionError("the game ended (status %d) before O was read" % status) from None
-    game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
-    game.key("o", hold=MARKER_SECONDS)
-    # Closed again, before anything else is pressed: a studio still open would answer the next wait for it.
-    game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
-                  message="the studio closed again")

@@ -1,7 +1,7 @@
 """Runs a command with an X server and a sound server of its own, started as the end-to-end tests start theirs
-(harness.XServer, harness.SoundServer), for the scripts that need them outside a test:
+(testkit.servers), for the scripts that need them outside a test:
 
-    python3 tests/e2e/with_servers.py [--display [--screen WxHxD]] [--sound] -- COMMAND [ARG...]
+    python3 tools/with_servers.py [--display [--screen WxHxD]] [--sound] -- COMMAND [ARG...]
 
 --display gives COMMAND an Xvfb server (DISPLAY), --sound a PulseAudio server with a null sink (PULSE_SERVER);
 a sound server that does not start is reported, and COMMAND runs without one. Both are stopped after COMMAND,
@@ -13,9 +13,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import unittest
 
-from harness import SoundServer, XServer
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from testkit import Unavailable  # noqa: E402
+from testkit.servers import SoundServer, XServer  # noqa: E402
 
 
 def main(argv):
@@ -40,12 +42,12 @@ def main(argv):
             try:
                 sound = SoundServer(workdir)
                 # HOME too: the PulseAudio client keeps its cookie there, and the command is to leave no file.
-                env.update(PULSE_SERVER=sound.env["PULSE_SERVER"], XDG_RUNTIME_DIR=sound.dir, HOME=sound.dir)
-            except (RuntimeError, unittest.SkipTest, AssertionError) as failure:
+                env.update(sound.client_env(), HOME=sound.dir)
+            except (RuntimeError, Unavailable) as failure:
                 print("with_servers.py: no sound server (%s): %s runs without sound" % (failure, command[0]),
                       file=sys.stderr)
         return subprocess.run(command, env=env).returncode
-    except (RuntimeError, unittest.SkipTest, AssertionError) as failure:  # no Xvfb, or it did not start
+    except (RuntimeError, Unavailable) as failure:  # no Xvfb, or it did not start
         print("with_servers.py: %s" % failure, file=sys.stderr)
         return 1
     finally:
