@@ -382,11 +382,19 @@ class AwayAndBack:
                               "the view holds through minimise and restore")
         self.assert_playing_on(game, "after restoring")
 
+    def in_the_lobby(self, game):
+        """Waits for the first lobby: what an edition does there before the rounds."""
+        game.wait_for(lobby_shown, timeout=LOBBY_SECONDS, message="the lobby")
+
+    def rounds_here(self):
+        """The rounds this edition plays: every one of `rounds`."""
+        return self.rounds
+
     def test_away_and_back_in_every_way_then_minimise_and_restore(self):
         with self.play() as game:
-            game.wait_for(lobby_shown, timeout=LOBBY_SECONDS, message="the lobby")
+            self.in_the_lobby(game)
             self.play_round(game, "the band's controls", lambda: self.band_controls(game))
-            for name, leave, come_back in self.rounds:
+            for name, leave, come_back in self.rounds_here():
                 with self.subTest(name):
                     self.play_round(game, name, lambda name=name, leave=leave, come_back=come_back: self.away_and_back(
                         game, name, getattr(game, leave), getattr(game, come_back)))

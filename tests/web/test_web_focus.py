@@ -240,22 +240,17 @@ class WebAwayAndBack(AwayAndBack):
         finally:
             self.page_saw(since, "minimise and restore")
 
-    def test_away_and_back_in_every_way_then_minimise_and_restore(self):
-        with self.play() as game:
-            game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
-            # The page's first click lets the browser start the sound, which can hold the page up a while.
-            game.click_in_game(*ON_BACKDROP)
-            game.wait_frames(5)
-            self.play_round(game, "the band's controls", lambda: self.band_controls(game))
-            for name, leave, come_back in self.rounds:
-                if leave == "leave_for_another_tab" and self.browser.name in self.no_other_tab:
-                    print("%s: no round in another tab: %s" % (self.edition, self.no_other_tab[self.browser.name]))
-                    continue
-                with self.subTest(name):
-                    self.play_round(game, name, lambda name=name, leave=leave, come_back=come_back: self.away_and_back(
-                        game, name, getattr(game, leave), getattr(game, come_back)))
-            with self.subTest("minimise and restore"):
-                self.play_round(game, "minimise and restore", lambda: self.minimise_and_restore(game))
+    def in_the_lobby(self, game):
+        game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
+        # The page's first click lets the browser start the sound, which can hold the page up a while.
+        game.click_in_game(*ON_BACKDROP)
+        game.wait_frames(5)
+
+    def rounds_here(self):
+        if self.browser.name not in self.no_other_tab:
+            return self.rounds
+        print("%s: no round in another tab: %s" % (self.edition, self.no_other_tab[self.browser.name]))
+        return [entry for entry in self.rounds if entry[1] != "leave_for_another_tab"]
 
 
 # One test class per browser, named after it: Chromium.test_..., Firefox.test_... WebKit's MiniBrowser is left

@@ -175,22 +175,21 @@ class GameSession:
 
     def click(self, x, y, hold=None):
         """A left click at window pixel (x, y), held `hold` seconds (the session's press_seconds unless given)."""
-        self.move_mouse(x, y)
-        time.sleep(0.1)
-        self.xdotool("mousedown", "--window", self.window, 1)
-        time.sleep(self.press_seconds if hold is None else hold)
-        self.xdotool("mouseup", "--window", self.window, 1)
+        self._press_and_release(x, y, hold, window_stays=True)
         self.wait_frames(2)
 
     def click_that_may_quit(self, x=None, y=None, hold=None):
         """A left click at (x, y), or where the mouse is, that may end the game: its window may be gone before
         the button is let go."""
+        self._press_and_release(x, y, hold, window_stays=False)
+
+    def _press_and_release(self, x, y, hold, window_stays):
         if x is not None:
             self.move_mouse(x, y)
             time.sleep(0.1)
         self.xdotool("mousedown", "--window", self.window, 1)
         time.sleep(self.press_seconds if hold is None else hold)
-        self.xdotool("mouseup", "--window", self.window, 1, check=False)
+        self.xdotool("mouseup", "--window", self.window, 1, check=window_stays)
 
     def press_until_exit(self, x, y, timeout=15):
         """Holds the left button down at (x, y) until the game ends, and returns its exit status: a click that
