@@ -20,8 +20,8 @@ from testkit.game import WINDOW_TITLE
 from testkit.images import near
 from testkit.layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL,
                             ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, close_button_point, lobby_shown)
-from testkit.page import (MAP_BUTTON, PAGE_SECONDS, SKY_BAND, PageSession, in_match, keep_screen, recapture_line_shown,
-                          sky_shown)
+from testkit.page import (MAP_BUTTON, PAGE_SECONDS, PageSession, in_match, keep_screen, recapture_line_shown,
+                          sky_pixels, sky_shown)
 from testkit.pageserver import PageServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -336,7 +336,7 @@ class WebEditionChecks:
                                   message="the page's line that the game has ended, with its link")
             self.shot(game, "ended")
             self.assertTrue(game.running(), "the browser stays open on the page")
-            self.assertEqual(ended.count(VERDANT_SKY, SKY_BAND, tolerance=3), 0)
+            self.assertEqual(sky_pixels(ended), 0)
 
     def lock_dropped_and_taken_back(self, server, name):
         played_again_if_the_match_ended(lambda: self.lock_dropped_and_taken_back_once(server, name))

@@ -29,13 +29,21 @@ PAGE_SECONDS = 90  # the browser, then the .wasm compiled, WebGL in software, on
 INPUT_COMMANDS = ("mousemove", "mousedown", "mouseup", "click", "keydown", "keyup", "key")
 # Where the page shows what is looked for in it (x, y, w, h), in a window of WIDTH by HEIGHT.
 MAP_BUTTON = (32, 85, 360, 42)
-SKY_BAND = (0, 0, WIDTH, 40)  # above the pillars, clear of the browsers' notices
+# Above the pillars, at the sides of the view: the browsers' notices that the page has the pointer slide in at
+# the top middle (Firefox's spans x 190 to 1090 and reaches y 68), and on their way in they cover most of a band
+# across the whole width.
+SKY_BANDS = ((0, 0, 180, 40), (WIDTH - 180, 0, 180, 40))
 RECAPTURE_BAND = (0, 200, WIDTH, 60)  # the page's line over the match, at 30 % of its height
 
 
+def sky_pixels(image):
+    """How many pixels of SKY_BANDS show the second map's sky."""
+    return sum(image.count(VERDANT_SKY, band, tolerance=3) for band in SKY_BANDS)
+
+
 def sky_shown(image):
-    """The second map's sky above the pillars: a match on it."""
-    return image.count(VERDANT_SKY, SKY_BAND, tolerance=3) > SKY_BAND[2] * SKY_BAND[3] // 2
+    """The second map's sky above the pillars, over more than half of SKY_BANDS: a match on it."""
+    return sky_pixels(image) > sum(w * h for _, _, w, h in SKY_BANDS) // 2
 
 
 def crosshair_shown(image):
