@@ -15,7 +15,7 @@ import time
 from harness import GameSession
 from testkit.layout import HEIGHT, ON_DEPLOY, WIDTH, lobby_shown
 from testkit.servers import require_tools
-from testkit.timing import wait_until
+from testkit.timing import until_seen, wait_until
 from testkit.x11 import find_window, window_pixels, window_rows
 
 OTHER_WINDOW_AT = (1650, 120)  # screen pixels: xcalc's top left corner, right of the game's 1280-wide window
@@ -36,7 +36,6 @@ LOOK_DOWN_TO_ROUND_PITCH = 100
 LOOK_MOVE = (60, 20)  # pixels of mouse movement for the look checks: right and down by about a pillar's width
 MOVED_PIXELS = 1000  # a turn as large as LOOK_MOVE changes more of the band than this
 LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is slow, more so on a loaded machine
-DEPLOY_TRIES = 4
 # For the game to show what it was sent: a few frames of software rendering. Every pointer crossing reaches the
 # game as an event however few frames it draws, and the band read after it is of a frame drawn after it.
 SHOW_SECONDS = 0.2
@@ -182,13 +181,11 @@ class OnADesktop:
     def alt_tab_to(self, window, what):
         """Alt+Tab, pressed again (at most ALT_TAB_TRIES times) while the focus is not seen to move to `window`:
         a loaded X server or window manager now and then misses the first."""
-        for presses in range(1, ALT_TAB_TRIES + 1):
-            self.alt_tab()
-            if self.focus_seen_on(window, ALT_TAB_SECONDS):
-                if presses > 1:
-                    print("Alt+Tab to %s: the focus moved on press %d" % (what, presses))
-                return
-        raise AssertionError("the focus did not go to %s after %d presses of Alt+Tab" % (what, ALT_TAB_TRIES))
+        def focus_moved():
+            if not self.focus_seen_on(window, ALT_TAB_SECONDS):
+                raise AssertionError("the focus on %s" % what)
+
+        until_seen(self.alt_tab, focus_moved, "the focus on %s after Alt+Tab" % what, tries=ALT_TAB_TRIES)
 
     def leave_by_alt_tab(self):
         self.alt_tab_to(self.other_window, "the other window")
@@ -275,15 +272,14 @@ class AwayAndBack:
         running is played out first, then DEPLOY is clicked again until the match shows."""
         if not game.lobby_showing():
             game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the match before the round")
-        for _ in range(DEPLOY_TRIES):
-            game.click_in_game(*ON_DEPLOY)
-            if wait_until(lambda: not game.lobby_showing(), 10, interval=0.05):
-                # In moves a hand makes, each within the window: a browser's lock takes no move that would
-                # leave it.
-                game.sweep_pointer(0, LOOK_TO_THE_TOP, step=200)
-                game.sweep_pointer(0, LOOK_DOWN_TO_ROUND_PITCH)
-                return
-        raise AssertionError("DEPLOY started no match after %d clicks" % DEPLOY_TRIES)
+        def match_shown():
+            if not wait_until(lambda: not game.lobby_showing(), 10, interval=0.05):
+                raise AssertionError("no match after DEPLOY")
+
+        until_seen(lambda: game.click_in_game(*ON_DEPLOY), match_shown, "a match after DEPLOY")
+        # In moves a hand makes, each within the window: a browser's lock takes no move that would leave it.
+        game.sweep_pointer(0, LOOK_TO_THE_TOP, step=200)
+        game.sweep_pointer(0, LOOK_DOWN_TO_ROUND_PITCH)
 
     def play_round(self, game, name, round_of_checks):
         """Runs `round_of_checks()` in a match. One that failed because the match ended under it (the lobby
