@@ -83,10 +83,22 @@ if(NOT VORN_RAYLIB_ORIGIN)
         file(WRITE "${crate_dir}/Cargo.toml"
             "[package]\nname = \"vorn-raylib-source\"\nversion = \"0.0.0\"\nedition = \"2021\"\npublish = false\n"
             "[dependencies]\nraylib-sys = \"=${VORN_RAYLIB_CRATE_VERSION}\"\n")
-        execute_process(COMMAND "${VORN_CARGO}" fetch --quiet --manifest-path "${crate_dir}/Cargo.toml"
+        # Through the crate registry's sparse index, which sends only the few index files the crate needs,
+        # where cargo's older git index first clones the whole registry's index from GitHub (a large download,
+        # and none at all where GitHub cannot be reached but the registry can). Cargo reads it so by default
+        # from 1.70 and when told from 1.68; Debian 12's cargo (1.65) has it as an unstable option, which its
+        # stable build takes only with RUSTC_BOOTSTRAP set, for these two commands alone.
+        execute_process(COMMAND "${VORN_CARGO}" --version OUTPUT_VARIABLE cargo_version ERROR_QUIET)
+        string(REGEX MATCH "[0-9]+\\.[0-9]+" cargo_version "${cargo_version}")
+        if(cargo_version AND cargo_version VERSION_LESS 1.68)
+            set(cargo ${CMAKE_COMMAND} -E env RUSTC_BOOTSTRAP=1 "${VORN_CARGO}" -Z sparse-registry)
+        else()
+            set(cargo ${CMAKE_COMMAND} -E env CARGO_REGISTRIES_CRATES_IO_PROTOCOL=sparse "${VORN_CARGO}")
+        endif()
+        execute_process(COMMAND ${cargo} fetch --quiet --manifest-path "${crate_dir}/Cargo.toml"
                         RESULT_VARIABLE fetch_result ERROR_VARIABLE fetch_error)
         if(fetch_result EQUAL 0)
-            execute_process(COMMAND "${VORN_CARGO}" metadata --format-version 1 --offline
+            execute_process(COMMAND ${cargo} metadata --format-version 1 --offline
                                     --manifest-path "${crate_dir}/Cargo.toml"
                             RESULT_VARIABLE metadata_result OUTPUT_VARIABLE metadata ERROR_QUIET)
         endif()
