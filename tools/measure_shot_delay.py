@@ -190,13 +190,7 @@ def in_match_locked(image):
 
 def click_until(game, point, condition, message, tries=5):
     """Clicks `point` until `condition(screenshot)` holds: a loaded machine now and then misses a click."""
-    for attempt in range(tries):
-        game.click(*point)
-        try:
-            return game.wait_for(condition, timeout=15, message=message)
-        except AssertionError:
-            if attempt == tries - 1:
-                raise
+    return game.until_shown(lambda: game.click(*point), condition, message, timeout_per_try=15, tries=tries)
 
 
 def deploy(game):

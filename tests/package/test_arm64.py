@@ -27,6 +27,7 @@ from testkit.game import WINDOW_TITLE
 from testkit.images import near
 from testkit.layout import (BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, HEIGHT, IN_STUDIO_PANEL, MAP_LABEL, ON_DEPLOY,
                             ON_MAP, STUDIO_PANEL, WIDTH, close_button_point, lobby_shown)
+from testkit.timing import until_seen
 
 QEMU = "qemu-aarch64-static"
 ELF_MACHINE_AARCH64 = 183  # e_machine of an arm64 program
@@ -110,13 +111,9 @@ def keep(game, name):
 def close_until_exit(game):
     """Clicks the close button, held longer than a match frame takes emulated, until the game ends (a few tries:
     a press that falls between two of its input samples is not seen); returns its exit status."""
-    for _ in range(CLOSE_TRIES):
-        game.click_that_may_quit(*close_button_point(WIDTH), hold=CLOSE_HOLD_SECONDS)
-        try:
-            return game.wait_exit(timeout=STEP_SECONDS / CLOSE_TRIES)
-        except subprocess.TimeoutExpired:
-            pass
-    raise AssertionError("the game did not end after %d clicks on the close button" % CLOSE_TRIES)
+    return until_seen(lambda: game.click_that_may_quit(*close_button_point(WIDTH), hold=CLOSE_HOLD_SECONDS),
+                      lambda: game.wait_exit(timeout=STEP_SECONDS / CLOSE_TRIES), "the game's end after a click on "
+                      "the close button", tries=CLOSE_TRIES)
 
 
 class Arm64Package(unittest.TestCase):

@@ -20,7 +20,7 @@ from testkit import Unavailable
 from testkit.images import Image, near
 from testkit.layout import IN_STUDIO_PANEL, STUDIO_PANEL, STUDIO_PANEL_EXACT
 from testkit.servers import SoundServer, XServer, require_tools
-from testkit.timing import FRAME_SECONDS, HOLD_SECONDS, LOADED_HOLD_SECONDS, until_seen, wait_until
+from testkit.timing import FRAME_SECONDS, HOLD_SECONDS, LOADED_HOLD_SECONDS, TRIES, until_seen, wait_until
 from testkit.x11 import find_window, send_close_request, window_class, xdotool
 
 WINDOW_TITLE = "VORN ROYALE v1.10 // WINDOWS EDITION"
@@ -285,10 +285,10 @@ class GameSession:
             raise AssertionError("timed out waiting for " + message)
         return image
 
-    def until_shown(self, act, condition, what, timeout_per_try=10):
-        """Acts (`act()`, a press) until `condition(image)` holds within `timeout_per_try` seconds of it, a few
+    def until_shown(self, act, condition, what, timeout_per_try=10, tries=TRIES):
+        """Acts (`act()`, a press) until `condition(image)` holds within `timeout_per_try` seconds of it, `tries`
         times at most, where inputs get lost now and then; returns the screenshot that shows it."""
-        return until_seen(act, lambda: self.wait_for(condition, timeout_per_try, what), what)
+        return until_seen(act, lambda: self.wait_for(condition, timeout_per_try, what), what, tries)
 
     def wait_for_pixel(self, x, y, color, timeout=10, tolerance=2):
         return self.wait_for(lambda img: near(img.pixel(x, y), color, tolerance), timeout,
