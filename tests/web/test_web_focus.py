@@ -92,15 +92,6 @@ class PageOnADesktop(OnADesktop, PageSession):
         # inside it (Firefox's), which is not the page's window that the desktop's checks compare it with.
         return int(self.xdotool("getactivewindow", check=False).strip() or 0)
 
-    def pointer_after_moving_to_other_window(self, settle_seconds=0.2):
-        """Sweeps the pointer as a hand does onto the middle of the other window; returns where it is
-        `settle_seconds` later (a browser holding the lock puts the hidden pointer back after each move)."""
-        x, y, w, h = self.window_rect(self.other_window)
-        px, py = self.pointer()
-        self.sweep_pointer(x + w // 2 - px, y + h // 2 - py)
-        time.sleep(settle_seconds)
-        return self.pointer()
-
     def recapture_line_showing(self):
         """Whether the page's "Click to return to the match" shows, read straight from the X server."""
         x, y, w, h = RECAPTURE_BAND
@@ -114,20 +105,14 @@ class PageOnADesktop(OnADesktop, PageSession):
 
     # ---- the ways away and back a browser adds ----
 
-    def press_keys(self, keys):
-        """Keys pressed as the keyboard does (XTEST, to the focused window), so that the browser acts on them."""
-        self.xdotool("keydown", keys)
-        time.sleep(self.key_seconds)
-        self.xdotool("keyup", keys)
-
     def leave_for_another_tab(self):
         """Ctrl+T: a new tab in front of the page's, which the browser hides."""
-        self.press_keys("ctrl+t")
+        self.press_as_keyboard("ctrl+t")
         time.sleep(HIDDEN_TAB_SECONDS)
 
     def come_back_from_the_other_tab(self):
         """Ctrl+W closes the new tab: the page's shows again, in the browser's window with the focus."""
-        self.press_keys("ctrl+w")
+        self.press_as_keyboard("ctrl+w")
         self.wait_for_focus(self.window, "the page's window after the other tab closed")
 
     def click_back(self):
@@ -207,9 +192,8 @@ class WebAwayAndBack(AwayAndBack):
             before = self.view(game, name + "-1-before")
             self.assertFalse(game.recapture_line_showing(), "no line over the match before leaving")
             leave()
-            # The free pointer set down on the other window at once, as the desktop editions' test does: only
-            # the pointer a browser holds is swept there as a hand moves it, which takes longer.
-            x, y = OnADesktop.pointer_after_moving_to_other_window(game)
+            # The free pointer set down on the other window at once, as the desktop editions' test does.
+            x, y = game.pointer_after_moving_to_other_window()
             ox, oy, ow, oh = game.window_rect(game.other_window)
             self.assertTrue(ox <= x < ox + ow and oy <= y < oy + oh,
                             "away, the pointer is free to reach the other window")

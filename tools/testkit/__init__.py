@@ -2,12 +2,14 @@
 
     servers   an Xvfb server and a PulseAudio server with a null sink, each of its own (XServer, SoundServer)
     images    a screenshot as the tests read it (Image, on Pillow), and `near` for colours
-    x11       the X calls: a close request, a window's class and icon (python-xlib), and xdotool on a display
+    x11       the X calls: a close request, a window's class and icon, a window's pixels (python-xlib), and
+              xdotool on a display
     timing    how long presses and keys are held, and the loops that wait or try again until something shows
     layout    where the game draws what is looked for, and in which colours
     game      the desktop game in a window of its own, driven and seen (GameSession)
     browsers  the browsers the web edition is tried in, and how each starts
-    page      the web edition's page served on 127.0.0.1 and driven in a browser (PageServer, PageSession)
+    pageserver the web edition's page served on 127.0.0.1 (PageServer)
+    page      that page driven in a browser, and what it shows (PageSession, in_match)
     wine      the Windows edition under Wine: its loader, its environment, its prefixes
 
 Tools import it from tools/ on the path; the tests' runner (tests/e2e/run_tests.py) puts it there. What a test
