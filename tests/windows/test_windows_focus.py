@@ -7,7 +7,7 @@ import unittest
 
 from desktop import AwayAndBack, DesktopSession
 from edition import windows_edition
-from testkit.wine import WINDOW_SECONDS, WINE, end_prefix, prepared_prefix, wine_env
+from testkit.wine import end_prefix, game_under_wine, prepared_prefix
 
 
 class WindowsAwayAndBack(AwayAndBack, unittest.TestCase):
@@ -21,8 +21,7 @@ class WindowsAwayAndBack(AwayAndBack, unittest.TestCase):
     def play(self):
         # No Wine process of this prefix outlives the test's X server.
         self.addCleanup(end_prefix, self.prefix)
-        return DesktopSession(sound=False, binary=self.exe, command=[WINE, self.exe], env=wine_env(self.prefix),
-                              window_timeout=WINDOW_SECONDS)
+        return game_under_wine(self.exe, self.prefix, session=DesktopSession)
 
 
 if __name__ == "__main__":

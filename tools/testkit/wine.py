@@ -75,11 +75,12 @@ WINDOW_SECONDS = 120  # Wine's first start of a program in a prefix is slow, mor
 CLOSE_EXIT_PER_TRY_SECONDS = 15  # closing takes about 2 s under Wine without a window manager
 
 
-def game_under_wine(exe, prefix, program=None):
+def game_under_wine(exe, prefix, program=None, session=GameSession):
     """A session of the Windows edition `exe` under Wine in `prefix`, without sound; `program` is the .exe as
-    started, when another copy than `exe` (the installed one)."""
-    return GameSession(exe, sound=False, command=[WINE, program or exe], env=wine_env(prefix),
-                       window_timeout=WINDOW_SECONDS)
+    started, when another copy than `exe` (the installed one); `session` is the kind of GameSession (one on a
+    desktop, say)."""
+    return session(binary=exe, sound=False, command=[WINE, program or exe], env=wine_env(prefix),
+                   window_timeout=WINDOW_SECONDS)
 
 
 def close_until_exit(game, point):
