@@ -1,18 +1,24 @@
-# Finds raylib 5.5 and leaves a `raylib` target behind, from the first of these that can be had:
-#   1. an installed raylib (its CMake package),
-#   2. the raylib source carried by the raylib-sys crate, pinned at 5.5.1 and downloaded with `cargo fetch`,
-#   3. the upstream 5.5 release archive, checked against its SHA-256.
-# VORN_RAYLIB_ORIGIN says which one served; the configure output says it too.
+# Finds raylib 6.0 and leaves a `raylib` target behind, from the first of these that can be had:
+#   1. an installed raylib 6.0 (its CMake package),
+#   2. the raylib source carried by the raylib-sys crate, pinned at 6.0.0 (its checksum checked) and downloaded
+#      with `cargo fetch`,
+#   3. the upstream 6.0 release archive, checked against its SHA-256.
+# VORN_RAYLIB_ORIGIN says which one served, in a sentence that the releases' licence files, the manual page and
+# the web zip carry; the configure output says it too. (The crates 5.5.0 and 5.5.1 carry a later snapshot that
+# calls itself "5.6-dev", not raylib 5.5.)
 # A cross build (the Windows and arm64 editions) skips the installed package: a native raylib cannot serve it.
 # The desktop editions built from source use raylib's OpenGL 2.1 back end (an installed raylib keeps its own).
 #
-# raylib built from source here keeps none of its own hotkeys: by default F12 writes a screenshot and Ctrl+F12
-# records a GIF into the working folder, behind the game's back, and the game writes no file. An installed
+# raylib built from source here keeps none of its own hotkeys: by default F12 writes a screenshot into the working
+# folder, behind the game's back, and the game writes no file. An installed
 # raylib keeps the options it was built with: configure warns when it still carries the screenshot hotkey.
 
-set(VORN_RAYLIB_CRATE_VERSION "5.5.1")
-set(VORN_RAYLIB_ARCHIVE_URL "https://github.com/raysan5/raylib/archive/refs/tags/5.5.tar.gz")
-set(VORN_RAYLIB_ARCHIVE_SHA256 "aea98ecf5bc5c5e0b789a76de0083a21a70457050ea4cc2aec7566935f5e258e")
+set(VORN_RAYLIB_VERSION "6.0")
+set(VORN_RAYLIB_CRATE_VERSION "6.0.0")
+# The .crate file's SHA-256, as the registry's index gives it and cargo checks on download.
+set(VORN_RAYLIB_CRATE_SHA256 "36be0f95d9ea818847eedf4a6a73cbd5331db5a558069747dae827ac3c12fdf8")
+set(VORN_RAYLIB_ARCHIVE_URL "https://github.com/raysan5/raylib/archive/refs/tags/6.0.tar.gz")
+set(VORN_RAYLIB_ARCHIVE_SHA256 "2b3ee1e2120c7a0796b33062c7e9a694dd8a8caa56a96319ac8c8ecf54a90d0b")
 
 option(VORN_USE_INSTALLED_RAYLIB "Use an installed raylib when one is found" ON)
 
@@ -34,10 +40,11 @@ function(vorn_add_raylib_source source_dir)
     if(NOT EMSCRIPTEN)
         set(OPENGL_VERSION "2.1" CACHE STRING "" FORCE)
     endif()
-    # Every other option keeps raylib's default (its config.h), read by its own CMake.
-    set(CUSTOMIZE_BUILD ON CACHE BOOL "" FORCE)
-    set(SUPPORT_SCREEN_CAPTURE OFF CACHE BOOL "F12 writes screenshot000.png" FORCE)
-    set(SUPPORT_GIF_RECORDING OFF CACHE BOOL "Ctrl+F12 records screenrec000.gif" FORCE)
+    # Every other option keeps raylib's default (its config.h). Not through raylib's CUSTOMIZE_BUILD: 6.0's CMake
+    # then reads every `#define SUPPORT_X 0` of config.h as ON, and SUPPORT_CUSTOM_FRAME_CONTROL among them
+    # would leave the swap and the input to the game. The one option changed is defined on raylib's target
+    # below, ahead of config.h's own `#ifndef` default.
+    set(CUSTOMIZE_BUILD OFF CACHE BOOL "" FORCE)
     if(VORN_SANITIZE)
         list(JOIN VORN_SANITIZER_FLAGS " " sanitizer_flags)
         string(APPEND CMAKE_C_FLAGS " ${sanitizer_flags}")
@@ -45,6 +52,8 @@ function(vorn_add_raylib_source source_dir)
     # Its source's path (cargo's cache, the build folder) is kept out of the objects, as the game's is.
     add_compile_options("-ffile-prefix-map=${source_dir}=raylib")
     add_subdirectory("${source_dir}" "${CMAKE_BINARY_DIR}/raylib" EXCLUDE_FROM_ALL SYSTEM)
+    # F12 would write screenshot000.png into the working folder.
+    target_compile_definitions(raylib PRIVATE SUPPORT_SCREEN_CAPTURE=0)
 endfunction()
 
 # The library file of an installed raylib still holds the name its F12 hotkey gives a screenshot when it was
@@ -56,7 +65,7 @@ function(vorn_warn_of_raylib_hotkeys)
             file(STRINGS "${library}" hotkey_names REGEX "screenshot%03i\\.png" LIMIT_COUNT 1)
             if(hotkey_names)
                 message(WARNING "raylib: the installed raylib (${library}) was built with its screenshot hotkeys: "
-                    "in the game F12 would write screenshot000.png and Ctrl+F12 a GIF into the working folder. "
+                    "in the game F12 would write screenshot000.png into the working folder. "
                     "Configure with -DVORN_USE_INSTALLED_RAYLIB=OFF to build raylib without them.")
             endif()
             return()
@@ -66,7 +75,7 @@ endfunction()
 
 # 1. An installed raylib; not for a sanitized build, which needs raylib built with the sanitizers.
 if(VORN_USE_INSTALLED_RAYLIB AND NOT CMAKE_CROSSCOMPILING AND NOT VORN_SANITIZE)
-    find_package(raylib 5.5 CONFIG QUIET)
+    find_package(raylib ${VORN_RAYLIB_VERSION} CONFIG QUIET)
     if(raylib_FOUND AND TARGET raylib)
         set(VORN_RAYLIB_ORIGIN "installed package (${raylib_DIR})")
         vorn_warn_of_raylib_hotkeys()
