@@ -83,6 +83,10 @@ string(REGEX REPLACE "\n$" "" VORN_CONTROLS_TEXT "${vorn_controls_text}")
 string(REGEX REPLACE "\n$" "" VORN_CONTROLS_MAN "${vorn_controls_man}")
 set(release_dir "${CMAKE_BINARY_DIR}/release")
 
+# The notices of what the program links, naming the raylib it was built from (cmake/raylib.cmake), for every
+# edition: the Linux packages install them, scripts/build-windows and scripts/build-web pack them.
+configure_file("${VORN_PACKAGING_DIR}/debian/copyright.in" "${release_dir}/copyright" @ONLY)
+
 # The Windows edition: the icon, the application manifest and the version resource, compiled with windres, and the
 # installer's script, which scripts/build-windows gives to makensis. Nothing is installed from it by CMake.
 if(WIN32)
@@ -137,6 +141,8 @@ configure_file("${VORN_PACKAGING_DIR}/vorn_royale.metainfo.xml.in" "${release_di
                @ONLY)
 configure_file("${VORN_PACKAGING_DIR}/HOW-TO-RUN.txt.in" "${release_dir}/portable/HOW-TO-RUN.txt" @ONLY)
 configure_file("${VORN_PACKAGING_DIR}/debian/changelog.in" "${release_dir}/changelog" @ONLY)
+# The manual page names the raylib it was built from, its hyphens written as roff's.
+string(REPLACE "-" "\\-" VORN_RAYLIB_BUILT_FROM_MAN "${VORN_RAYLIB_BUILT_FROM}")
 configure_file("${VORN_PACKAGING_DIR}/vorn_royale.6.in" "${release_dir}/vorn_royale.6" @ONLY)
 
 # Debian wants the manual page and the changelog compressed, without a timestamp inside (gzip -n).
@@ -161,7 +167,7 @@ endforeach()
 install(FILES "${release_dir}/${VORN_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
         COMPONENT game)
 install(FILES "${release_dir}/vorn_royale.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" COMPONENT game)
-install(FILES "${VORN_PACKAGING_DIR}/debian/copyright" "${release_dir}/changelog.gz"
+install(FILES "${release_dir}/copyright" "${release_dir}/changelog.gz"
         DESTINATION "${VORN_INSTALL_DEBIAN_DOCDIR}" COMPONENT game)
 
 # The portable folder (the tar.gz only, which scripts/package packs from `cmake --install --component portable`):
@@ -170,7 +176,7 @@ install(TARGETS vorn_royale RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FRO
 install(FILES "${release_dir}/portable/${VORN_APP_ID}.desktop" "${release_dir}/portable/HOW-TO-RUN.txt"
               "${PROJECT_SOURCE_DIR}/LICENSE"
         DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(FILES "${VORN_PACKAGING_DIR}/debian/copyright" DESTINATION . RENAME THIRD-PARTY-NOTICES.txt
+install(FILES "${release_dir}/copyright" DESTINATION . RENAME THIRD-PARTY-NOTICES.txt
         COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES "${VORN_PACKAGING_DIR}/icon/vorn_royale_256.png" DESTINATION . RENAME "${VORN_APP_ID}.png"
         COMPONENT portable EXCLUDE_FROM_ALL)
