@@ -1,5 +1,7 @@
-"""Checks that tests of more than one edition make alike: the lobby's layout, the operative's face, and the
-licence and notices a release carries."""
+"""Checks that tests of more than one edition make alike: the lobby's layout, the operative's face, the
+licence and notices a release carries, and the raylib those notices name."""
+
+import re
 
 from testkit.layout import (BACKDROP, BACKDROP_AREAS, DEPLOY_AREA, DEPLOY_GREEN, DEPLOY_RECT_EDGES, HAIR, HEAD_BOX,
                             SKIN, hair_below_skin)
@@ -40,3 +42,12 @@ def check_licence_and_notices(test, licence, expected_licence, notices, kinds, w
     for kind in kinds:
         for library in NOTICES[kind]:
             test.assertIn("Files: " + library, notices, "the notices in " + where)
+
+
+def check_raylib_as_named(test, game, notices, where):
+    """Fails `test` unless the ended `game` logged the raylib version that the notices text `notices` of its
+    edition (`where`) names as the one its program is built from."""
+    named = re.search(r"links raylib statically, with the libraries that raylib\s+carries in its source: "
+                      r"raylib (\S+),", notices)
+    test.assertIsNotNone(named, "the raylib the notices of %s name" % where)
+    test.assertEqual(game.raylib_version(), named.group(1), "the raylib %s logs as it starts" % where)

@@ -1,17 +1,16 @@
 """Robustness of the real game: no sound device at all, and an Esc that must not undo full screen after the
 first deploy.
 
-Under Xvfb there is no window manager and a single screen mode (1920 x 1080). raylib's full screen asks the
-monitor for a mode of the window's size; Xvfb has only its own, so full screen shows as the window moved to
-(0, 0) and grown to 1920 x 1080, and leaving it puts back the window's earlier place and size. That geometry
-is what these tests observe.
+Under Xvfb there is no window manager and a single screen mode (1920 x 1080). raylib's full screen takes the
+monitor's current mode: the window moves to (0, 0) and grows to 1920 x 1080, and the game draws for that size;
+leaving it puts back the window's earlier place and size. That geometry is what these tests observe.
 """
 
 import unittest
 
 from harness import GameSession
 from policy import cannot_run
-from testkit.layout import BLUE, GOLD, HEIGHT, ON_DEPLOY, WIDTH, in_lobby
+from testkit.layout import BLUE, CLOSE_RED, GOLD, HEIGHT, ON_DEPLOY, WIDTH, close_button_point, in_lobby
 from testkit.timing import LOADED_HOLD_SECONDS
 
 SCREEN = (1920, 1080)  # the Xvfb screen, and so the full-screen window
@@ -41,6 +40,9 @@ class Robustness(unittest.TestCase):
         with GameSession() as game:
             game.key("shift+f", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(SCREEN), SCREEN)
+            # Drawn for the whole screen: the close button in the screen's top right corner, where the player
+            # looks for it.
+            game.wait_for_pixel(*close_button_point(SCREEN[0]), CLOSE_RED)
             game.key("Escape", hold=LOADED_HOLD_SECONDS)
             self.assertEqual(game.wait_for_geometry(START_SIZE), START_SIZE,
                              "Esc leaves full screen in the lobby")

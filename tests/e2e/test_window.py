@@ -8,6 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
+from checks import check_raylib_as_named
 from harness import GameSession, game_binary
 from policy import cannot_run
 from testkit.game import WINDOW_TITLE
@@ -15,12 +16,18 @@ from testkit.layout import HEIGHT, WIDTH
 from testkit.servers import XServer
 
 
+def release_files(pattern):
+    """The files the build configured for its releases (in VORN_RELEASE_DIR) that match `pattern`."""
+    release_dir = os.environ.get("VORN_RELEASE_DIR", "")
+    paths = sorted(glob.glob(os.path.join(release_dir, pattern)))
+    if not paths:
+        cannot_run("no %s in VORN_RELEASE_DIR (%r)" % (pattern, release_dir), "run the test through CTest")
+    return paths
+
+
 def desktop_entries():
     """The desktop entries the build configured (installed and portable): {path: StartupWMClass}."""
-    release_dir = os.environ.get("VORN_RELEASE_DIR", "")
-    paths = sorted(glob.glob(os.path.join(release_dir, "*", "*.desktop")))
-    if not paths:
-        cannot_run("no desktop entries in VORN_RELEASE_DIR (%r)" % release_dir, "run the test through CTest")
+    paths = release_files(os.path.join("*", "*.desktop"))
     entries = {}
     for path in paths:
         parser = configparser.ConfigParser(interpolation=None)
@@ -54,6 +61,13 @@ class Window(unittest.TestCase):
         self.assertEqual(len(entries), 2, "the installed and the portable entry: %s" % sorted(entries))
         for path, startup_wm_class in entries.items():
             self.assertEqual(startup_wm_class, window_class, path)
+
+    def test_logs_the_raylib_that_its_notices_name(self):
+        [notices] = release_files("copyright")
+        with GameSession() as game, open(notices, encoding="utf-8") as f:
+            game.close_request()
+            self.assertEqual(game.wait_exit(), 0)
+            check_raylib_as_named(self, game, f.read(), "the build")
 
     def test_without_a_usable_display_it_says_why_in_one_line_and_fails(self):
         # Each a display the window cannot open on: none at all, an X server without OpenGL (no GLX), and one

@@ -4,6 +4,7 @@ import os
 import shlex
 import subprocess
 
+from checks import check_raylib_as_named
 from harness import GameSession
 from policy import cannot_run
 from testkit.game import WINDOW_TITLE
@@ -75,12 +76,15 @@ def desktop_exec(desktop_path):
     raise AssertionError("no Exec key in " + desktop_path)
 
 
-def play_lobby_and_quit(test, command):
+def play_lobby_and_quit(test, command, notices_path):
     """Starts the game with `command`, sees the lobby in its exact title and size, and quits with the close
-    button, which must end it with status 0."""
+    button, which must end it with status 0; the game must have logged the raylib that its edition's notices
+    (`notices_path`) name."""
     with GameSession(binary=command[0], command=command) as game:
         test.assertEqual(game.title(), WINDOW_TITLE)
         test.assertEqual(game.geometry(), (WIDTH, HEIGHT))
         game.wait_for_pixel(*DEPLOY_FILL_POINT, DEPLOY_GREEN, timeout=30)
         game.click_that_may_quit(*close_button_point(WIDTH))
         test.assertEqual(game.wait_exit(), 0, "the exit status after a click on the close button")
+        with open(notices_path, encoding="utf-8") as f:
+            check_raylib_as_named(test, game, f.read(), notices_path)

@@ -20,6 +20,7 @@ import tempfile
 import time
 import unittest
 
+from checks import check_raylib_as_named
 from harness import GameSession
 from policy import cannot_run
 from release import APP_ID, PACKAGE, artefact, deb_name, portable_folder, tarball_name, version
@@ -207,6 +208,8 @@ class Arm64PlayThrough(unittest.TestCase):
             keep(game, "studio")
             self.assertEqual(close_until_exit(game), 0, "the exit status after the close button")
             times["studio and close"] = time.monotonic() - step
+            with open(os.path.join(folder, portable_folder("aarch64"), "THIRD-PARTY-NOTICES.txt")) as f:
+                check_raylib_as_named(self, game, f.read(), "the arm64 archive")
         print("arm64 under %s: %s; lobby frames seen %.2f a second"
               % (QEMU, ", ".join("%s %.1f s" % item for item in times.items()), fps))
 

@@ -70,7 +70,7 @@ class DebianPackage(unittest.TestCase):
 
         command = desktop_exec(DESKTOP_ENTRY)
         self.assertEqual(command, ["/usr/games/vorn_royale"])
-        play_lobby_and_quit(self, command)
+        play_lobby_and_quit(self, command, "/usr/share/doc/%s/copyright" % PACKAGE)
 
         apt_get("purge", PACKAGE)
         self.assertEqual(package_status(), "not-installed")
@@ -89,7 +89,7 @@ class PortableArchive(unittest.TestCase):
         program = os.path.join(folder, top, "vorn_royale")
         self.assertTrue(os.access(program, os.X_OK), "the program is executable as unpacked")
         self.assertEqual(desktop_exec(os.path.join(folder, top, APP_ID + ".desktop")), ["vorn_royale"])
-        play_lobby_and_quit(self, [program])
+        play_lobby_and_quit(self, [program], os.path.join(folder, top, "THIRD-PARTY-NOTICES.txt"))
 
 
 if __name__ == "__main__":

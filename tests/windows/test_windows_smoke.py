@@ -4,11 +4,12 @@ and the close button, clicked with the cursor freed by the studio, ends it with 
 Wine without a window manager now and then drops an input (the first click after the window maps, a key before
 it has the focus), so each press is repeated until its effect shows, a bounded number of times."""
 
+import os
 import subprocess
 import time
 import unittest
 
-from checks import check_lobby_layout
+from checks import check_lobby_layout, check_raylib_as_named
 from edition import windows_edition
 from testkit.game import WINDOW_TITLE
 from testkit.images import near
@@ -62,6 +63,8 @@ class WindowsEdition(unittest.TestCase):
 
             status = close_until_exit(game, close_button_point(WIDTH))
             self.assertEqual(status, 0, "the exit status after a click on the close button")
+            with open(os.path.join(os.path.dirname(self.exe), "THIRD-PARTY-NOTICES.txt"), encoding="utf-8") as f:
+                check_raylib_as_named(self, game, f.read(), "the Windows edition")
             print("windows smoke: window after %.1f s, whole run %.1f s" % (shown - started,
                                                                            time.monotonic() - started))
 

@@ -131,6 +131,13 @@ class GameSession:
             found = re.search(rb"> Version: +([0-9]+\.[0-9]+)", f.read())
         return found.group(1).decode() if found else None
 
+    def raylib_version(self):
+        """The raylib version the game logs as it starts ("Initializing raylib 6.0"): complete once the game has
+        ended, since its stdout is a file and buffered."""
+        with open(self.stdout_path, "rb") as f:
+            found = re.search(rb"Initializing raylib (\S+)", f.read())
+        return found.group(1).decode() if found else None
+
     def running(self):
         return self.process.poll() is None
 
