@@ -1,8 +1,8 @@
 /* cmake/raylib_web_compat.h
  * Forced into raylib's rcore.c (-include, cmake/web.cmake), the one raylib file that includes its web platform;
- * never into the game's code nor into raylib's other files. Two gaps between raylib 5.5's web
+ * never into the game's code nor into raylib's other files. Two gaps between raylib 6.0's web
  * platform and the GLFW 3.2 that Debian's emscripten 3.1.6 carries, and one call that the browser's frame loop
- * must not make. */
+ * must not make. (Without this header raylib 6.0's rcore.c stops on those two functions, three calls.) */
 #ifndef VORN_RAYLIB_WEB_COMPAT_H
 #define VORN_RAYLIB_WEB_COMPAT_H
 
@@ -27,7 +27,7 @@ static inline GLFWwindowcontentscalefun glfwSetWindowContentScaleCallback(GLFWwi
     return 0;
 }
 
-/* raylib's web WindowShouldClose sleeps 16 ms through emscripten_sleep, for programs that run their own loop
+/* raylib's web WindowShouldClose sleeps 12 ms through emscripten_sleep, for programs that run their own loop
  * (which needs ASYNCIFY, a larger and slower build). The game hands its loop to the browser, which already
  * waits for the next frame: the sleep only cost a frame's time. raylib's call is turned into this no-op; the
  * declaration that emscripten.h then makes of the same name keeps its internal linkage. */

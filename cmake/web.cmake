@@ -3,7 +3,7 @@
 #
 # raylib comes from vorn_add_raylib_source with its web platform. Two adjustments go into raylib's rcore.c
 # only, through cmake/raylib_web_compat.h: the two GLFW 3.3 functions that emscripten's GLFW 3.2 lacks, and its
-# WindowShouldClose's 16 ms sleep, which only a program that keeps its own loop needs (through ASYNCIFY).
+# WindowShouldClose's 12 ms sleep, which only a program that keeps its own loop needs (through ASYNCIFY).
 
 set(VORN_WEB_OPTIMIZE "-Oz" CACHE STRING "emscripten's optimisation level for the web edition (-O2, -Os, -Oz)")
 option(VORN_WEB_ASYNCIFY "Keep raylib's sleep in WindowShouldClose and link with ASYNCIFY (for comparison)" OFF)
