@@ -103,7 +103,8 @@ struct GameState {
     // own grab go.
     float secondsToNextCapture = 0.0f;
     // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
-    // cursor shown, and the pointer never leaves the canvas while it holds, so no capture is taken again.
+    // cursor no longer captured, and the pointer never leaves the canvas while it holds, so no capture is
+    // taken again.
     bool captureIsPointerLock = false;
 
     // The player in a match

@@ -15,6 +15,7 @@
 #include "match/enemy_operatives.h"
 #include "match/gunfire.h"
 #include "match/player_controller.h"
+#include "platform/cursor_capture.h"
 #include "raylib.h"
 #include "render/arena_scene.h"
 #include "render/lobby_screen.h"
@@ -48,10 +49,10 @@ void HandleShellKeys(GameState& state) {
 }
 
 // A match with the studio closed wants the cursor captured. In a browser the capture is the browser's pointer
-// lock, which the browser drops by itself (Esc, another tab, a notification); raylib then reports the cursor
-// as shown, and the free cursor would turn the view on its way back to the canvas. On the desktop the
-// windowing library lets the pointer go while another window has the focus, and raylib goes on reporting the
-// cursor as hidden: there the focus tells.
+// lock, which the browser drops by itself (Esc, another tab, a notification); the page then reports the
+// cursor as not captured, and the free cursor would turn the view on its way back to the canvas. On the
+// desktop the windowing library lets the pointer go while another window has the focus, and raylib goes on
+// reporting the cursor as captured: there the focus tells.
 bool WantsCapturedCursor(const GameState& state, bool studioShown) {
     return !state.inLobby && !studioShown;
 }
@@ -60,7 +61,7 @@ bool WantsCapturedCursor(const GameState& state, bool studioShown) {
 // the windowing library reports where it enters even while the cursor is captured; on the way back it moves
 // the pointer to the window's middle and takes the capture again, which can fail while the window manager
 // still holds its own. So the game lets the cursor go and captures it afresh itself, and drops the movement
-// of the first frames back. A browser has already let the capture go (raylib reports the cursor shown): the
+// of the first frames back. A browser has already let the capture go (the page reports it lost): the
 // page and the click that takes it back see to it, as for any other loss of the pointer lock.
 // A capture that did not take shows as the pointer off the window while the window has the focus; a restore
 // from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by the
@@ -79,10 +80,10 @@ bool FollowWindowFocus(GameState& state, bool studioShown, float dt) {
     const bool entered = onWindow && !state.pointerOnWindow;
     state.pointerOnWindow = onWindow;
     if (cameBack || onWindow) state.captureTriesLeft = kCaptureTries;
-    const bool slipped = !state.captureIsPointerLock && focused && !onWindow && IsCursorHidden() &&
+    const bool slipped = !state.captureIsPointerLock && focused && !onWindow && IsCursorCaptured() &&
                          state.captureTriesLeft > 0 && state.secondsToNextCapture == 0.0f;
     if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return entered;
-    if (IsCursorHidden()) {
+    if (IsCursorCaptured()) {
         EnableCursor();
         DisableCursor();
     }
@@ -105,7 +106,7 @@ void FollowRecaptureClick(GameState& state, bool studioShown) {
         state.recaptureClickHeld = false;
         return;
     }
-    if (!IsCursorHidden() && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+    if (!IsCursorCaptured() && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
         state.recaptureClickHeld = true;
         DisableCursor();
     }
@@ -117,10 +118,10 @@ void FollowRecaptureClick(GameState& state, bool studioShown) {
 }
 
 // True while the match wants the cursor captured and does not have it (the window without the focus, or the
-// cursor shown), in the first frames after the focus came back, or while the click that takes the capture
-// back is still down: mouse look, firing and the close button then wait, as under the studio.
+// cursor not captured), in the first frames after the focus came back, or while the click that takes the
+// capture back is still down: mouse look, firing and the close button then wait, as under the studio.
 bool CaptureHeldBack(const GameState& state, bool studioShown) {
-    const bool captured = IsCursorHidden() && state.windowFocused && state.focusSettleFramesLeft == 0;
+    const bool captured = IsCursorCaptured() && state.windowFocused && state.focusSettleFramesLeft == 0;
     return WantsCapturedCursor(state, studioShown) && (!captured || state.recaptureClickHeld);
 }
 
@@ -161,7 +162,7 @@ bool UpdateMatch(GameState& state, float dt) {
         // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
         // window's middle, away from where the player's hand has it (on the close button, say).
         state.inLobby = true;
-        if (IsCursorHidden()) EnableCursor();
+        if (IsCursorCaptured()) EnableCursor();
     }
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);

@@ -3,6 +3,7 @@
 #include "render/match_hud.h"
 
 #include "game_state.h"
+#include "platform/cursor_capture.h"
 #include "raylib.h"
 #include "render/screen_click.h"
 
@@ -58,5 +59,5 @@ bool DrawCloseButton() {
              kCloseLabelColor);
     // A captured cursor is a hidden virtual one that wanders without bound as the player turns: a shot fired
     // while it happens to pass over the button must not end the program.
-    return !IsCursorHidden() && WasClicked(button);
+    return !IsCursorCaptured() && WasClicked(button);
 }
