@@ -42,10 +42,15 @@ class Lobby(unittest.TestCase):
                                       message="the gun label to change")
             self.assertGreater(after_gun.count(BLUE, GUN_LABEL, tolerance=8), 40)
 
+            # Each click seen to change the label before the next one, so that a click a slow frame lost is
+            # pressed again instead of leaving the maps one short.
+            shown = after_gun
             for _ in range(4):
-                game.click(*ON_MAP)
-            game.wait_for(lambda img: img.region(MAP_LABEL) == first.region(MAP_LABEL),
-                          message="the first map's label to come back after five clicks")
+                label = shown.region(MAP_LABEL)
+                shown = game.until_shown(lambda: game.click(*ON_MAP), lambda img: img.region(MAP_LABEL) != label,
+                                         "the next map's label")
+            self.assertEqual(shown.region(MAP_LABEL), first.region(MAP_LABEL),
+                             "the first map's label back after five clicks")
 
     def test_close_button_ends_the_program_with_status_0(self):
         with GameSession() as game:
