@@ -18,3 +18,16 @@ void ReleaseMatchArrays(GameState& state) {
     std::vector<CoverBlock>().swap(state.coverBlocks);
     std::vector<EnemyOperative>().swap(state.enemies);
 }
+
+void CaptureCursor(GameState& state) {
+    state.pointerAtCapture = GetMousePosition();
+    DisableCursor();
+}
+
+void FreeCapturedCursor(const GameState& state) {
+    EnableCursor();
+    // raylib's EnableCursor moves the pointer to the window's middle. Under a Wayland desktop (XWayland) that
+    // moves only the X server's pointer, not the one the desktop shows, which stays where the capture took
+    // it: a click there without a move of the mouse (DEPLOY again after a match) landed in the middle.
+    SetMousePosition(static_cast<int>(state.pointerAtCapture.x), static_cast<int>(state.pointerAtCapture.y));
+}

@@ -105,6 +105,9 @@ struct GameState {
     // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
     // cursor shown, and the pointer never leaves the canvas while it holds, so no capture is taken again.
     bool captureIsPointerLock = false;
+    // Where the free pointer stood when the match last captured the cursor (the DEPLOY click, the studio
+    // closed), in window pixels: the match's end puts it back there.
+    Vector2 pointerAtCapture = {0.0f, 0.0f};
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match
@@ -163,3 +166,8 @@ OutfitColors PlayerOutfitColors(const GameState& state);
 
 // Gives back the storage of the match arrays at shutdown: the blocks first, then the bots.
 void ReleaseMatchArrays(GameState& state);
+
+// Captures the cursor for mouse look, noting where the free pointer stands.
+void CaptureCursor(GameState& state);
+// Frees the captured cursor with the pointer where the capture took it.
+void FreeCapturedCursor(const GameState& state);

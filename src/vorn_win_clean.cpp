@@ -42,7 +42,7 @@ void HandleShellKeys(GameState& state) {
         if (state.studioOpen || state.inLobby) {
             EnableCursor();
         } else {
-            DisableCursor();
+            CaptureCursor(state);
         }
     }
 }
@@ -159,9 +159,10 @@ bool UpdateMatch(GameState& state, float dt) {
     if (AdvanceMatchClock(state, dt)) {
         // Back to the lobby from the next frame on; this one still runs and draws as a match frame. A cursor
         // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
-        // window's middle, away from where the player's hand has it (on the close button, say).
+        // window's middle, away from where the player's hand has it (on the close button, say). A captured
+        // one comes back where the capture took it (on DEPLOY), where a Wayland desktop still shows it.
         state.inLobby = true;
-        if (IsCursorHidden()) EnableCursor();
+        if (IsCursorHidden()) FreeCapturedCursor(state);
     }
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);
@@ -203,7 +204,7 @@ void StartMatch(GameState& state) {
     state.pointerOnWindow = true;
     state.captureTriesLeft = kCaptureTries;
     state.secondsToNextCapture = 0.0f;
-    DisableCursor();
+    CaptureCursor(state);
     state.everDeployed = true;
 }
 

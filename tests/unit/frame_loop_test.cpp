@@ -275,3 +275,47 @@ TEST_F(FrameLoop, AMatchThatEndsUnderTheStudioLeavesTheFreeCursorWhereThePlayerH
     EXPECT_TRUE(state.inLobby);
     EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), 0) << "no call that would move the pointer";
 }
+
+// The player's hand has not moved since it took the pointer into the match: under a Wayland desktop the
+// pointer shows there again when the match ends, and one click there, without a move, is the next click.
+TEST_F(FrameLoop, AMatchThatEndsCapturedPutsThePointerBackWhereTheCaptureTookIt) {
+    constexpr Vector2 kOnDeploy = {200.0f, 283.0f};      // pixels, inside DEPLOY
+    constexpr Vector2 kWhereOClosed = {900.0f, 500.0f};  // pixels, off every button
+    const Vector2 middle = {raylib.screenWidth / 2.0f, raylib.screenHeight / 2.0f};
+    struct Case {
+        bool studioOpenedAndClosed;  // by O in the match, the pointer at kWhereOClosed
+        Vector2 pointerAfter;
+    };
+    for (const Case c : {Case{false, kOnDeploy}, Case{true, kWhereOClosed}}) {
+        SCOPED_TRACE(c.studioOpenedAndClosed ? "studio opened and closed" : "deployed");
+        ResetDouble();
+        GameState s;
+        raylib.ClickAt(kOnDeploy.x, kOnDeploy.y);
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_FALSE(s.inLobby);
+        raylib.mouseDown[MOUSE_BUTTON_LEFT] = false;
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_EQ(raylib.mousePosition.x, middle.x) << "the capture keeps the pointer in the middle";
+        if (c.studioOpenedAndClosed) {
+            raylib.Press(KEY_O);
+            ASSERT_TRUE(RunFrame(s));
+            raylib.mousePosition = kWhereOClosed;
+            raylib.Press(KEY_O);
+            ASSERT_TRUE(RunFrame(s));
+            ASSERT_TRUE(raylib.cursorHidden);
+        }
+        s.hp = 0;
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_TRUE(s.inLobby);
+        EXPECT_FALSE(raylib.cursorHidden);
+        EXPECT_EQ(raylib.mousePosition.x, c.pointerAfter.x);
+        EXPECT_EQ(raylib.mousePosition.y, c.pointerAfter.y);
+
+        if (!c.studioOpenedAndClosed) {
+            // One click where the pointer stands deploys again.
+            raylib.mouseDown[MOUSE_BUTTON_LEFT] = raylib.mousePressed[MOUSE_BUTTON_LEFT] = true;
+            ASSERT_TRUE(RunFrame(s));
+            EXPECT_FALSE(s.inLobby) << "the click on DEPLOY started the next match";
+        }
+    }
+}
