@@ -106,8 +106,10 @@ struct GameState {
     // cursor shown, and the pointer never leaves the canvas while it holds, so no capture is taken again.
     bool captureIsPointerLock = false;
     // Where the free pointer stood when the match last captured the cursor (the DEPLOY click, the studio
-    // closed), in window pixels: the match's end puts it back there.
+    // closed), in window pixels, and whether the mouse has moved since: the match's end puts a pointer that
+    // did not move back there.
     Vector2 pointerAtCapture = {0.0f, 0.0f};
+    bool pointerMovedWhileCaptured = false;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match
@@ -169,5 +171,5 @@ void ReleaseMatchArrays(GameState& state);
 
 // Captures the cursor for mouse look, noting where the free pointer stands.
 void CaptureCursor(GameState& state);
-// Frees the captured cursor with the pointer where the capture took it.
+// Frees the captured cursor; a pointer the mouse did not move while captured is where the capture took it.
 void FreeCapturedCursor(const GameState& state);

@@ -160,10 +160,14 @@ bool UpdateMatch(GameState& state, float dt) {
         // Back to the lobby from the next frame on; this one still runs and draws as a match frame. A cursor
         // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
         // window's middle, away from where the player's hand has it (on the close button, say). A captured
-        // one comes back where the capture took it (on DEPLOY), where a Wayland desktop still shows it.
+        // one that the mouse did not move comes back where the capture took it (on DEPLOY), where a Wayland
+        // desktop still shows it.
         state.inLobby = true;
         if (IsCursorHidden()) FreeCapturedCursor(state);
     }
+    const Vector2 mouseMove = GetMouseDelta();
+    if (IsCursorHidden() && (mouseMove.x != 0.0f || mouseMove.y != 0.0f))
+        state.pointerMovedWhileCaptured = true;
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);
     FollowRecaptureClick(state, studioShown);
