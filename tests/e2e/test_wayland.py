@@ -9,17 +9,16 @@ mouse, after the bots ended a match; and the close button, status 0."""
 import time
 import unittest
 
-from desktop import OTHER_WINDOW_AT, AwayAndBack, OnADesktop, changed_pixels
+from desktop import MATCH_END_SECONDS, OTHER_WINDOW_AT, AwayAndBack, OnADesktop, changed_pixels
 from harness import GameSession
 from testkit.game import WINDOW_TITLE
-from testkit.layout import (CLOSE_RED, HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL, WIDTH, close_button_point,
-                            lobby_shown)
 from testkit.images import near
+from testkit.layout import (CLOSE_RED, HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL, STUDIO_PANEL_EXACT, WIDTH,
+                            close_button_point, lobby_shown)
 from testkit.timing import LOADED_HOLD_SECONDS, wait_until
 from testkit.wayland import SCREEN, SwayServer
 
 FAR_PAST_THE_EDGE = 3000  # pixels of mouse movement to the right: more than twice the window's width
-MATCH_END_SECONDS = 120  # for the bots to end a match, a slower one on a loaded machine
 HAND_PATH_STEPS = 12  # moves of the hand from one window to the other
 FULL_SCREEN_SECONDS = 15  # for the compositor to give the window the whole screen, or its size back
 
@@ -133,7 +132,7 @@ class OnSway(AwayAndBack, unittest.TestCase):
             game.key("o", hold=LOADED_HOLD_SECONDS)
             game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
             game.key("o", hold=LOADED_HOLD_SECONDS)
-            game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, 3),
+            game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
                           message="the studio closed again")
 
             self.one_click_deploys_after_a_match(game)

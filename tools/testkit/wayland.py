@@ -16,9 +16,9 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 
 from testkit import Unavailable
+from testkit.servers import require_tools
 from testkit.timing import wait_until
 
 WAYLAND_USER = "vorn-wayland"  # the system user sway runs as when the tests run as root
@@ -26,7 +26,6 @@ SCREEN = (1920, 1080)  # pixels: the one headless output, at (0, 0) of the layou
 START_SECONDS = 30  # for sway and its XWayland to answer, more on a loaded machine
 X11_SOCKETS = "/tmp/.X11-unix"  # where XWayland's socket goes; root's, mode 1777, as a desktop makes it
 LEFT_BUTTON = 272  # Linux's code of the left mouse button (BTN_LEFT)
-TOOL_PACKAGES = {"sway": "sway", "Xwayland": "xwayland", "swaymsg": "sway", "xhost": "x11-xserver-utils"}
 
 # Every X11 window floats at the size it asks for (sway would tile it to half the screen); the game's window at
 # the layout's top left, as on the X11 desktop of the tests, and xcalc where `other_window_at` puts it. The
@@ -43,13 +42,6 @@ for_window [title="^{game_title}"] move absolute position 0 0
 for_window [class="XCalc"] move absolute position {other_x} {other_y}
 exec sh -c '{let_root_in}echo "$DISPLAY" > "$XDG_RUNTIME_DIR/display"'
 """
-
-
-def require(*tools):
-    for tool in tools:
-        if not shutil.which(tool):
-            raise Unavailable("no %s on the PATH" % tool, "scripts/setup --tests installs it (Debian package %s)"
-                              % TOOL_PACKAGES.get(tool, tool))
 
 
 def compositor_user():
@@ -128,9 +120,9 @@ class SwayServer:
     the runtime folder) are in a folder of their own, which the compositor's user owns."""
 
     def __init__(self, workdir, game_title, other_window_at):
-        require("sway", "swaymsg", "Xwayland")
+        require_tools("sway", "swaymsg", "Xwayland")
         if os.geteuid() == 0:
-            require("xhost")
+            require_tools("xhost")
         self.user, self.as_user = compositor_user()
         self.sway = self.pointer = None
         self.runtime = tempfile.mkdtemp(prefix="vorn-wayland-")  # XDG_RUNTIME_DIR: the user's, mode 0700
