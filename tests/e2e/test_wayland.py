@@ -19,6 +19,7 @@ from testkit.timing import LOADED_HOLD_SECONDS, wait_until
 from testkit.wayland import SCREEN, SwayServer
 
 FAR_PAST_THE_EDGE = 3000  # pixels of mouse movement to the right: more than twice the window's width
+VIEW_SETTLE_SECONDS = 1  # at most, for the view to hold still after a turn: longer eats the round's match time
 HAND_PATH_STEPS = 12  # moves of the hand from one window to the other
 FULL_SCREEN_SECONDS = 15  # for the compositor to give the window the whole screen, or its size back
 
@@ -75,6 +76,13 @@ class SwayDesktopSession(OnADesktop, GameSession):
         self.focus_by_compositor(self.other_window, "the other window")
 
     def come_back_by_compositor_focus(self):
+        """The hand rests the pointer on the game's window, then the compositor gives the game the focus (a key
+        of the desktop's, a task bar). With the pointer left over the other window the game had the focus and
+        mouse look, but its clicks went to the window under the pointer: the compositor locks the pointer for
+        the game only over the game's window."""
+        gx, gy, gw, gh = self.window_rect(self.window)
+        self.hand_to(gx + gw // 3, gy + gh // 2)
+        self.wait_frames(2)
         self.focus_by_compositor(self.window, "the game")
 
     def minimise_and_restore(self, seconds=2):
@@ -94,6 +102,22 @@ class OnSway(AwayAndBack, unittest.TestCase):
 
     def play(self):
         return SwayDesktopSession()
+
+    # Here the view goes on turning for a while after the moves that turn it reached the game: a round that read
+    # the view before it held still saw it turn while away (the same 52,840 pixels in 2 runs of 5, and none once
+    # it had held still), and a shot's recoil read then counted the end of a turn (the same 64,428 pixels as the
+    # look before it). The view is waited for to hold still after the match's tilt and after each look check.
+
+    def settle(self, game):
+        wait_until(lambda: changed_pixels(game.view_band(), self.view(game, "settled")) == 0, VIEW_SETTLE_SECONDS)
+
+    def in_a_match(self, game):
+        super().in_a_match(game)
+        self.settle(game)
+
+    def assert_look_works(self, game, when):
+        super().assert_look_works(game, when)
+        self.settle(game)
 
     def test_mouse_look_far_past_the_windows_edge(self):
         """With the pointer locked, the view turns on as long as the mouse moves: an absolute pointer would stop
