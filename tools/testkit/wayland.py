@@ -61,19 +61,24 @@ def compositor_user():
     return WAYLAND_USER, ["runuser", "-u", WAYLAND_USER, "--"]
 
 
-def kill_group(process, seconds=10):
-    """Ends `process` and every process of its group (it leads a session of its own)."""
-    if process.poll() is None:
-        try:
-            os.killpg(process.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            process.wait(timeout=seconds)
-        except subprocess.TimeoutExpired:
-            pass
+def group_alive(pgid):
     try:
-        os.killpg(process.pid, signal.SIGKILL)  # what the group's leader left behind
+        os.killpg(pgid, 0)
+    except ProcessLookupError:
+        return False
+    return True
+
+
+def kill_group(process, seconds=10):
+    """Ends `process` and every process of its group (it leads a session of its own): asked first, so that
+    XWayland takes its socket away, and killed when still there after `seconds`."""
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    wait_until(lambda: process.poll() is not None and not group_alive(process.pid), seconds)
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
     except ProcessLookupError:
         pass
     process.wait()
