@@ -106,6 +106,11 @@ struct GameState {
     // cursor no longer captured, and the pointer never leaves the canvas while it holds, so no capture is
     // taken again.
     bool captureIsPointerLock = false;
+    // Where the free pointer stood when the match last captured the cursor (the DEPLOY click, the studio
+    // closed), in window pixels, and whether the mouse has moved since: the match's end puts a pointer that
+    // did not move back there.
+    Vector2 pointerAtCapture = {0.0f, 0.0f};
+    bool pointerMovedWhileCaptured = false;
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match
@@ -164,3 +169,8 @@ OutfitColors PlayerOutfitColors(const GameState& state);
 
 // Gives back the storage of the match arrays at shutdown: the blocks first, then the bots.
 void ReleaseMatchArrays(GameState& state);
+
+// Captures the cursor for mouse look, noting where the free pointer stands.
+void CaptureCursor(GameState& state);
+// Frees the captured cursor; a pointer the mouse did not move while captured is where the capture took it.
+void FreeCapturedCursor(const GameState& state);

@@ -43,7 +43,7 @@ void HandleShellKeys(GameState& state) {
         if (state.studioOpen || state.inLobby) {
             EnableCursor();
         } else {
-            DisableCursor();
+            CaptureCursor(state);
         }
     }
 }
@@ -160,10 +160,15 @@ bool UpdateMatch(GameState& state, float dt) {
     if (AdvanceMatchClock(state, dt)) {
         // Back to the lobby from the next frame on; this one still runs and draws as a match frame. A cursor
         // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
-        // window's middle, away from where the player's hand has it (on the close button, say).
+        // window's middle, away from where the player's hand has it (on the close button, say). A captured
+        // one that the mouse did not move comes back where the capture took it (on DEPLOY), where a Wayland
+        // desktop still shows it.
         state.inLobby = true;
-        if (IsCursorCaptured()) EnableCursor();
+        if (IsCursorCaptured()) FreeCapturedCursor(state);
     }
+    const Vector2 mouseMove = GetMouseDelta();
+    if (IsCursorCaptured() && (mouseMove.x != 0.0f || mouseMove.y != 0.0f))
+        state.pointerMovedWhileCaptured = true;
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);
     FollowRecaptureClick(state, studioShown);
@@ -204,7 +209,7 @@ void StartMatch(GameState& state) {
     state.pointerOnWindow = true;
     state.captureTriesLeft = kCaptureTries;
     state.secondsToNextCapture = 0.0f;
-    DisableCursor();
+    CaptureCursor(state);
     state.everDeployed = true;
 }
 

@@ -115,6 +115,6 @@ void DrawOutfitStudio(GameState& state) {
     if (WasClicked(kDoneLook.area)) {
         state.studioOpen = false;
         // In a match the cursor goes back to mouse look.
-        if (!state.inLobby) DisableCursor();
+        if (!state.inLobby) CaptureCursor(state);
     }
 }

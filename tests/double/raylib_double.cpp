@@ -197,13 +197,19 @@ Vector2 GetMousePosition(void) {
 Vector2 GetMouseDelta(void) {
     return Instance().mouseDelta;
 }
+// Both cursor calls put the pointer in the window's middle first, as raylib 6.0's do.
 void EnableCursor(void) {
     Instance().cursorHidden = false;
+    SetMousePosition(Instance().screenWidth / 2, Instance().screenHeight / 2);
     RecordEvent(WindowCall::EnableCursor);
 }
 void DisableCursor(void) {
+    SetMousePosition(Instance().screenWidth / 2, Instance().screenHeight / 2);
     Instance().cursorHidden = true;
     RecordEvent(WindowCall::DisableCursor);
+}
+void SetMousePosition(int x, int y) {
+    Instance().mousePosition = {static_cast<float>(x), static_cast<float>(y)};
 }
 bool IsCursorOnScreen(void) {
     return Instance().cursorOnScreen;

@@ -73,13 +73,10 @@ class OnADesktop:
     view_size = (WIDTH, HEIGHT)  # the size of what `self.window` shows of the game
 
     def start_desktop(self):
-        require_tools("openbox", "xcalc")
+        require_tools("xcalc")
+        self.desktop = []
+        self.start_window_manager()
         env = self.x_env()
-        self.desktop = [subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
-                                         stderr=open(os.path.join(self.workdir, "openbox.log"), "wb"))]
-        if not wait_until(lambda: self.xdotool("get_num_desktops", check=False).strip() not in ("", "0"),
-                          FOCUS_SECONDS, interval=0.2):  # 4 once openbox runs
-            raise AssertionError("openbox did not start; see openbox.log")
         self.desktop.append(subprocess.Popen(
             ["xcalc", "-geometry", "+%d+%d" % OTHER_WINDOW_AT], env=env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL))
@@ -87,6 +84,15 @@ class OnADesktop:
                                         search=lambda *args: self.xdotool(*args, check=False))
         if not self.other_window:
             raise AssertionError("xcalc's window did not show")
+
+    def start_window_manager(self):
+        """openbox, on the X server of the session's own."""
+        require_tools("openbox")
+        self.desktop.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.x_env(), stdout=subprocess.DEVNULL,
+                                             stderr=open(os.path.join(self.workdir, "openbox.log"), "wb")))
+        if not wait_until(lambda: self.xdotool("get_num_desktops", check=False).strip() not in ("", "0"),
+                          FOCUS_SECONDS, interval=0.2):  # 4 once openbox runs
+            raise AssertionError("openbox did not start; see openbox.log")
 
     def stop_desktop(self):
         for program in reversed(getattr(self, "desktop", [])):
@@ -136,7 +142,7 @@ class OnADesktop:
         """Moves the pointer as a hand would onto the middle of the other window; returns where it is
         `settle_seconds` later (held inside the game's window while the game has the cursor captured)."""
         x, y, w, h = self.window_rect(self.other_window)
-        self.xdotool("mousemove", x + w // 2, y + h // 2)
+        self.hand_to(x + w // 2, y + h // 2)
         time.sleep(settle_seconds)
         return self.pointer()
 
@@ -158,16 +164,29 @@ class OnADesktop:
         """Moves the pointer by (dx, dy) in moves of at most `step` pixels, a frame apart."""
         steps = max(1, -(-max(abs(dx), abs(dy)) // step))
         for i in range(steps):
-            self.xdotool("mousemove_relative", "--", dx * (i + 1) // steps - dx * i // steps,
-                         dy * (i + 1) // steps - dy * i // steps)
+            self.hand_by(dx * (i + 1) // steps - dx * i // steps, dy * (i + 1) // steps - dy * i // steps)
             self.wait_frames(1)
+
+    # ---- the player's hand: XTEST, which the window manager sees as it sees a mouse ----
+
+    def hand_to(self, x, y):
+        """The pointer to (x, y) of the screen."""
+        self.xdotool("mousemove", x, y)
+
+    def hand_by(self, dx, dy):
+        """The pointer moved by (dx, dy) pixels in one motion."""
+        self.xdotool("mousemove_relative", "--", dx, dy)
+
+    def hand_button(self, down):
+        """The left button pressed (`down`) or let go."""
+        self.xdotool("mousedown" if down else "mouseup", 1)
 
     # ---- what the player does ----
 
     def click_in_game(self, x, y):
         """A left click at (x, y) of the game's window, as a hand makes it."""
         gx, gy, _, _ = self.window_rect(self.window)
-        self.xdotool("mousemove", gx + x, gy + y)
+        self.hand_to(gx + x, gy + y)
         time.sleep(0.1)
         self.fire()
 
@@ -203,7 +222,7 @@ class OnADesktop:
                 (gx + 2 * gw // 3, gy + 3 * gh // 4), (ox + 10, oy + 10), (gx + gw // 4, gy + gh // 3),
                 (ox + ow // 2, oy + oh // 3)]
         for x, y in path:
-            self.xdotool("mousemove", x, y)
+            self.hand_to(x, y)
             time.sleep(0.05)  # the game gets every crossing as an event, however few frames it draws
 
     def come_back_by_alt_tab(self):
@@ -212,11 +231,11 @@ class OnADesktop:
     def come_back_by_click(self):
         """A click into the game's window, left of its middle (no bot is shot there, and no close button)."""
         gx, gy, gw, gh = self.window_rect(self.window)
-        self.xdotool("mousemove", gx + gw // 3, gy + gh // 2)
+        self.hand_to(gx + gw // 3, gy + gh // 2)
         time.sleep(0.1)
-        self.xdotool("mousedown", 1)
+        self.hand_button(True)
         time.sleep(self.press_seconds)
-        self.xdotool("mouseup", 1)
+        self.hand_button(False)
         self.wait_for_focus(self.window, "the game after a click into it")
 
     def minimise_and_restore(self, seconds=2):
@@ -228,9 +247,9 @@ class OnADesktop:
 
     def fire(self):
         """A click as a hand makes it, where the captured pointer is."""
-        self.xdotool("mousedown", 1)
+        self.hand_button(True)
         time.sleep(self.press_seconds)
-        self.xdotool("mouseup", 1)
+        self.hand_button(False)
         self.wait_frames(3)
 
 

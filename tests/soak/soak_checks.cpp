@@ -119,14 +119,16 @@ std::string CheckShell(const GameState& s, const RaylibDouble& raylib, const Soa
                       "full screen %d, was %d, Shift+F %d, Esc %d, deployed before %d", raylib.fullscreen,
                       start.fullscreen, input.shiftFPressed, input.escPressed, start.everDeployed);
     }
+    // Where the pointer is after the frame's cursor calls, which move it (raylib puts it in the middle, the
+    // match's end back where the capture took it) before the close button looks.
     const bool closeClicked =
         input.leftPressed && !raylib.cursorHidden &&
-        CheckCollisionPointRec(input.mousePosition, CloseButtonRect(raylib.screenWidth));
+        CheckCollisionPointRec(raylib.mousePosition, CloseButtonRect(raylib.screenWidth));
     if (kept != !(input.closeRequested || closeClicked)) {
         return Broken(
             "the frame ends the program exactly on a close request or a close click with the cursor free",
             "RunFrame %d, close request %d, left press %d at %g %g, width %d, cursor hidden %d", kept,
-            input.closeRequested, input.leftPressed, input.mousePosition.x, input.mousePosition.y,
+            input.closeRequested, input.leftPressed, raylib.mousePosition.x, raylib.mousePosition.y,
             raylib.screenWidth, raylib.cursorHidden);
     }
     return {};

@@ -275,3 +275,57 @@ TEST_F(FrameLoop, AMatchThatEndsUnderTheStudioLeavesTheFreeCursorWhereThePlayerH
     EXPECT_TRUE(state.inLobby);
     EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), 0) << "no call that would move the pointer";
 }
+
+// A mouse that did not move while the match had the cursor: under a Wayland desktop the pointer shows where
+// the capture took it when the match ends, and one click there, without a move, is the next click. A mouse
+// that moved leaves the pointer in the middle, where raylib puts it.
+TEST_F(FrameLoop, AMatchThatEndsCapturedPutsAStillPointerBackWhereTheCaptureTookIt) {
+    constexpr Vector2 kOnDeploy = {200.0f, 283.0f};      // pixels, inside DEPLOY
+    constexpr Vector2 kWhereOClosed = {900.0f, 500.0f};  // pixels, off every button
+    constexpr Vector2 kLook = {30.0f, 0.0f};             // pixels of mouse movement
+    const Vector2 middle = {raylib.screenWidth / 2.0f, raylib.screenHeight / 2.0f};
+    struct Case {
+        const char* name;
+        bool studioOpenedAndClosed;  // by O in the match, the pointer at kWhereOClosed
+        bool mouseMoved;             // in the match, after the last capture
+        Vector2 pointerAfter;
+        bool oneClickDeploys;
+    };
+    for (const Case c : {Case{"deployed, still", false, false, kOnDeploy, true},
+                         Case{"studio closed, still", true, false, kWhereOClosed, false},
+                         Case{"deployed, looked about", false, true, middle, false}}) {
+        SCOPED_TRACE(c.name);
+        ResetDouble();
+        GameState s;
+        raylib.ClickAt(kOnDeploy.x, kOnDeploy.y);
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_FALSE(s.inLobby);
+        raylib.mouseDown[MOUSE_BUTTON_LEFT] = false;
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_EQ(raylib.mousePosition.x, middle.x) << "the capture keeps the pointer in the middle";
+        if (c.studioOpenedAndClosed) {
+            raylib.Press(KEY_O);
+            ASSERT_TRUE(RunFrame(s));
+            raylib.mousePosition = kWhereOClosed;
+            raylib.Press(KEY_O);
+            ASSERT_TRUE(RunFrame(s));
+            ASSERT_TRUE(raylib.cursorHidden);
+        }
+        if (c.mouseMoved) {
+            raylib.mouseDelta = kLook;
+            ASSERT_TRUE(RunFrame(s));
+        }
+        s.hp = 0;
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_TRUE(s.inLobby);
+        EXPECT_FALSE(raylib.cursorHidden);
+        EXPECT_EQ(raylib.mousePosition.x, c.pointerAfter.x);
+        EXPECT_EQ(raylib.mousePosition.y, c.pointerAfter.y);
+
+        // One click where the pointer stands.
+        raylib.mouseDown[MOUSE_BUTTON_LEFT] = raylib.mousePressed[MOUSE_BUTTON_LEFT] = true;
+        ASSERT_TRUE(RunFrame(s));
+        EXPECT_EQ(!s.inLobby, c.oneClickDeploys)
+            << "a click on DEPLOY, and only there, starts the next match";
+    }
+}

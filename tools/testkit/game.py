@@ -59,7 +59,7 @@ class GameSession:
         require_tools("xdotool", "import")
         self.workdir = tempfile.mkdtemp(prefix="vorn-e2e-")
         try:
-            self.x = XServer(self.workdir, self.screen)
+            self.x = self.start_x_server()
             env = dict(os.environ, DISPLAY=self.x.display, HOME=self.workdir)
             if self.want_sound:
                 self.sound = SoundServer(self.workdir)
@@ -98,6 +98,11 @@ class GameSession:
         else:
             print("e2e: kept", self.workdir)
         return False
+
+    def start_x_server(self):
+        """The X server the game draws on: an Xvfb of the session's own (a Wayland desktop's XWayland instead in
+        testkit.wayland), with `display`, `env()` and `stop()`."""
+        return XServer(self.workdir, self.screen)
 
     def start_desktop(self):
         """Starts what shares the screen with the game, once the X server runs and before the game starts: nothing

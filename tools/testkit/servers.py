@@ -22,7 +22,8 @@ from testkit.timing import wait_until
 # install.
 TOOL_PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick", "pulseaudio": "pulseaudio",
                  "pactl": "pulseaudio-utils", "parec": "pulseaudio-utils", "openbox": "openbox",
-                 "xcalc": "x11-apps"}
+                 "xcalc": "x11-apps", "sway": "sway", "swaymsg": "sway", "Xwayland": "xwayland",
+                 "xhost": "x11-xserver-utils"}
 SAMPLE_RATE = 22050  # of the recording made from the null sink's monitor
 SOUND_START_SECONDS = 15
 

@@ -1,0 +1,200 @@
+"""The Linux edition on a Wayland desktop, where most Linux players sit: the game, an X11 program, runs through
+XWayland under sway (started headless), and the player's mouse takes the compositor's own pointer path (a
+virtual pointer: relative motion, buttons, the compositor's focus on a click). The lobby, a deploy, mouse look
+far past where the window's edge would stop a free pointer, a shot, away and back (the compositor moving the
+focus to xcalc and back, or a click bringing it back, then the game hidden in the scratchpad and shown again,
+sway's minimise) with the view held; Shift+F and back; the studio; one click on DEPLOY, without a move of the
+mouse, after the bots ended a match; and the close button, status 0."""
+
+import time
+import unittest
+
+from desktop import MATCH_END_SECONDS, OTHER_WINDOW_AT, AwayAndBack, OnADesktop, changed_pixels
+from harness import GameSession
+from testkit.game import WINDOW_TITLE
+from testkit.images import near
+from testkit.layout import (CLOSE_RED, HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL, STUDIO_PANEL_EXACT, WIDTH,
+                            close_button_point, lobby_shown)
+from testkit.timing import LOADED_HOLD_SECONDS, wait_until
+from testkit.wayland import SCREEN, SwayServer
+
+FAR_PAST_THE_EDGE = 3000  # pixels of mouse movement to the right: more than twice the window's width
+VIEW_SETTLE_SECONDS = 1  # at most, for the view to hold still after a turn: longer eats the round's match time
+HAND_PATH_STEPS = 12  # moves of the hand from one window to the other
+FULL_SCREEN_SECONDS = 15  # for the compositor to give the window the whole screen, or its size back
+
+
+class SwayDesktopSession(OnADesktop, GameSession):
+    """The game on sway's XWayland, xcalc beside it; the hand is the virtual pointer, the focus moved by sway."""
+
+    def start_x_server(self):
+        self.sway = SwayServer(self.workdir, WINDOW_TITLE, OTHER_WINDOW_AT)
+        return self.sway
+
+    def start_window_manager(self):
+        """sway is the window manager."""
+
+    # ---- the hand: the compositor's virtual pointer ----
+
+    def hand_to(self, x, y):
+        self.sway.pointer.move_to(x, y)
+
+    def hand_by(self, dx, dy):
+        self.sway.pointer.move(dx, dy)
+
+    def hand_button(self, down):
+        self.sway.pointer.button(down)
+
+    def pointer_after_moving_to_other_window(self, settle_seconds=0.2):
+        """The hand sweeps the pointer from the game's middle onto the other window's in a stream of moves, as a
+        mouse sends them: XWayland takes the first moves of the pointer that the game had captured as relative
+        motion inside the game's window, and lets it go once it has left the window (one jump onto the other
+        window ended at the screen's edge)."""
+        gx, gy, gw, gh = self.window_rect(self.window)
+        ox, oy, ow, oh = self.window_rect(self.other_window)
+        start, end = (gx + gw // 2, gy + gh // 2), (ox + ow // 2, oy + oh // 2)
+        for i in range(1, HAND_PATH_STEPS + 1):
+            self.hand_to(start[0] + (end[0] - start[0]) * i // HAND_PATH_STEPS,
+                         start[1] + (end[1] - start[1]) * i // HAND_PATH_STEPS)
+            self.wait_frames(1)
+        time.sleep(settle_seconds)
+        return self.pointer()
+
+    def move_mouse_by(self, dx, dy, steps=1):
+        for i in range(steps):
+            self.hand_by(dx * (i + 1) // steps - dx * i // steps, dy * (i + 1) // steps - dy * i // steps)
+            self.wait_frames(2)
+
+    # ---- the focus, moved by the compositor ----
+
+    def focus_by_compositor(self, window, what):
+        if not self.sway.swaymsg("[id=%d] focus" % window):
+            raise AssertionError("sway did not focus %s" % what)
+        self.wait_for_focus(window, what)
+
+    def leave_by_compositor_focus(self):
+        self.focus_by_compositor(self.other_window, "the other window")
+
+    def come_back_by_compositor_focus(self):
+        """The hand rests the pointer on the game's window, then the compositor gives the game the focus (a key
+        of the desktop's, a task bar). With the pointer left over the other window the game had the focus and
+        mouse look, but its clicks went to the window under the pointer: the compositor locks the pointer for
+        the game only over the game's window."""
+        gx, gy, gw, gh = self.window_rect(self.window)
+        self.hand_to(gx + gw // 3, gy + gh // 2)
+        self.wait_frames(2)
+        self.focus_by_compositor(self.window, "the game")
+
+    def minimise_and_restore(self, seconds=2):
+        """Hidden in sway's scratchpad, as a minimise hides a window, and shown again where it was."""
+        if not self.sway.swaymsg("[id=%d] move scratchpad" % self.window):
+            raise AssertionError("sway did not hide the game")
+        time.sleep(seconds)
+        if not self.sway.swaymsg("[id=%d] scratchpad show, move absolute position 0 0" % self.window):
+            raise AssertionError("sway did not show the game again")
+        self.wait_for_focus(self.window, "the game after it was shown again")
+
+
+class OnSway(AwayAndBack, unittest.TestCase):
+    edition = "sway"
+    rounds = [("compositor-focus-away-click-back", "leave_by_compositor_focus", "come_back_by_click"),
+              ("compositor-focus-away-focus-back", "leave_by_compositor_focus", "come_back_by_compositor_focus")]
+
+    def play(self):
+        return SwayDesktopSession()
+
+    # Here the view goes on turning for a while after the moves that turn it reached the game: a round that read
+    # the view before it held still saw it turn while away (the same 52,840 pixels in 2 runs of 5, and none once
+    # it had held still), and a shot's recoil read then counted the end of a turn (the same 64,428 pixels as the
+    # look before it). The view is waited for to hold still after the match's tilt and after each look check.
+
+    def settle(self, game):
+        wait_until(lambda: changed_pixels(game.view_band(), self.view(game, "settled")) == 0, VIEW_SETTLE_SECONDS)
+
+    def in_a_match(self, game):
+        super().in_a_match(game)
+        self.settle(game)
+
+    def assert_look_works(self, game, when):
+        super().assert_look_works(game, when)
+        self.settle(game)
+
+    def test_mouse_look_far_past_the_windows_edge(self):
+        """With the pointer locked, the view turns on as long as the mouse moves: an absolute pointer would stop
+        at the window's right edge, 1280 - 640 pixels of turn from the middle."""
+        with self.play() as game:
+            self.in_the_lobby(game)
+
+            def turns_on():
+                before = game.view_band()
+                game.sweep_pointer(FAR_PAST_THE_EDGE, 0)
+                turned_at_the_end = game.view_band()
+                game.sweep_pointer(WIDTH // 2, 0)  # past the edge already, twice over
+                further = changed_pixels(turned_at_the_end, self.band_change(game, turned_at_the_end,
+                                                                             "the view turning past the edge"))
+                print("sway: %d px to the right, then %d px more, turned %d then %d of %d pixels"
+                      % (FAR_PAST_THE_EDGE, WIDTH // 2, changed_pixels(before, turned_at_the_end), further,
+                         game.band_size()))
+                self.assertGreater(further, 0, "the view turns on far past the window's edge")
+                self.assert_pointer_confined(game, "far past the edge")
+
+            self.play_round(game, "far past the edge", turns_on)
+
+    def test_full_screen_studio_one_click_deploys_after_a_match_and_the_close_button(self):
+        with self.play() as game:
+            self.in_the_lobby(game)
+            game.key("shift+f", hold=LOADED_HOLD_SECONDS)
+            full = wait_until(lambda: game.geometry() == SCREEN, FULL_SCREEN_SECONDS)
+            print("sway: Shift+F made the window %s on a %s screen" % (game.geometry(), SCREEN))
+            self.assertTrue(full, "Shift+F fills the screen")
+            game.key("shift+f", hold=LOADED_HOLD_SECONDS)
+            back = wait_until(lambda: game.geometry() == (WIDTH, HEIGHT), FULL_SCREEN_SECONDS)
+            print("sway: Shift+F again made it %s" % (game.geometry(),))
+            self.assertTrue(back, "Shift+F again gives the window its size back")
+            game.sway.swaymsg("[id=%d] move absolute position 0 0" % game.window)
+
+            game.key("o", hold=LOADED_HOLD_SECONDS)
+            game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
+            game.key("o", hold=LOADED_HOLD_SECONDS)
+            game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
+                          message="the studio closed again")
+
+            self.one_click_deploys_after_a_match(game)
+
+            # The close button: the hand goes there and holds the button down until the game ends.
+            game.wait_for(lambda image: near(image.pixel(*close_button_point(WIDTH)), CLOSE_RED),
+                          message="the close button")
+            game.hand_to(*close_button_point(WIDTH))
+            game.hand_button(True)
+            try:
+                status = game.wait_exit(30)
+            finally:
+                game.hand_button(False)
+            self.assertEqual(status, 0)
+
+    def one_click_deploys_after_a_match(self, game):
+        """The hand clicks DEPLOY and rests while the bots end the match; the pointer shows on DEPLOY again, and
+        one click there, with no move of the mouse, starts the next match. The match shows the first time too
+        (a control)."""
+        gx, gy, _, _ = game.window_rect(game.window)
+        for match in ("first", "next"):
+            if match == "first":
+                game.hand_to(gx + ON_DEPLOY[0], gy + ON_DEPLOY[1])
+                time.sleep(0.1)
+            pointer = game.pointer()
+            started = time.monotonic()
+            game.fire()
+            self.assertTrue(wait_until(lambda: not game.lobby_showing(), 10, interval=0.05),
+                            "one click on DEPLOY starts the %s match" % match)
+            print("sway: one click on DEPLOY started the %s match (the X server had the pointer at %s, DEPLOY's "
+                  "middle at %s)" % (match, pointer, (gx + ON_DEPLOY[0], gy + ON_DEPLOY[1])))
+            if match == "first":
+                self.assertTrue(wait_until(game.lobby_showing, MATCH_END_SECONDS, interval=0.2),
+                                "the bots end the match")
+                print("sway: the bots ended the match after %.1f s" % (time.monotonic() - started))
+                game.wait_frames(5)
+        game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the second match")
+
+
+if __name__ == "__main__":
+    unittest.main()
