@@ -41,6 +41,7 @@ LOBBY_SECONDS = 120  # for the first lobby: Wine's first start of a program is s
 SHOW_SECONDS = 0.2
 CHANGE_SECONDS = 30  # for a change the game was sent to show
 REDRAWN_SECONDS = 3  # for a window brought back to be drawn again
+VIEW_SETTLE_SECONDS = 1  # at most, for the view to hold still after a turn: longer eats the round's match time
 # The bots reach a player who stands still about 4.7 s of match time after DEPLOY and strike them down by about
 # 6.7 s: a round, its looks at the view read straight from the X server, takes about as long. One that the
 # match's end cut short is played again from a fresh DEPLOY, at most this many times in all.
@@ -299,6 +300,15 @@ class AwayAndBack:
         # In moves a hand makes, each within the window: a browser's lock takes no move that would leave it.
         game.sweep_pointer(0, LOOK_TO_THE_TOP, step=200)
         game.sweep_pointer(0, LOOK_DOWN_TO_ROUND_PITCH)
+        self.settle(game)
+
+    def settle(self, game):
+        """Waits for the view to hold still after a turn. On a loaded machine (and on a Wayland desktop) the
+        view goes on turning a while after the moves that turn it reached the game: a round that read the view
+        before it held still saw it turn while away (the same 52,840 pixels on sway in 2 runs of 5 and under
+        Wine in 1 of 2, and none once it had held still), and a shot's recoil read then counted the end of a
+        turn."""
+        wait_until(lambda: changed_pixels(game.view_band(), self.view(game, "settled")) == 0, VIEW_SETTLE_SECONDS)
 
     def play_round(self, game, name, round_of_checks):
         """Runs `round_of_checks()` in a match. One that failed because the match ended under it (the lobby
@@ -336,6 +346,7 @@ class AwayAndBack:
         turned = changed_pixels(before, self.band_change(game, before, "mouse look was seen %s" % when))
         print("%s, %s: mouse look changed %d of %d pixels" % (self.edition, when, turned, game.band_size()))
         self.assertGreater(turned, MOVED_PIXELS, "mouse look turns the view %s" % when)
+        self.settle(game)
 
     def assert_pointer_confined(self, game, when):
         gx, gy, gw, gh = game.window_rect(game.window)

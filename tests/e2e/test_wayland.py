@@ -19,7 +19,6 @@ from testkit.timing import LOADED_HOLD_SECONDS, wait_until
 from testkit.wayland import SCREEN, SwayServer
 
 FAR_PAST_THE_EDGE = 3000  # pixels of mouse movement to the right: more than twice the window's width
-VIEW_SETTLE_SECONDS = 1  # at most, for the view to hold still after a turn: longer eats the round's match time
 HAND_PATH_STEPS = 12  # moves of the hand from one window to the other
 FULL_SCREEN_SECONDS = 15  # for the compositor to give the window the whole screen, or its size back
 
@@ -102,22 +101,6 @@ class OnSway(AwayAndBack, unittest.TestCase):
 
     def play(self):
         return SwayDesktopSession()
-
-    # Here the view goes on turning for a while after the moves that turn it reached the game: a round that read
-    # the view before it held still saw it turn while away (the same 52,840 pixels in 2 runs of 5, and none once
-    # it had held still), and a shot's recoil read then counted the end of a turn (the same 64,428 pixels as the
-    # look before it). The view is waited for to hold still after the match's tilt and after each look check.
-
-    def settle(self, game):
-        wait_until(lambda: changed_pixels(game.view_band(), self.view(game, "settled")) == 0, VIEW_SETTLE_SECONDS)
-
-    def in_a_match(self, game):
-        super().in_a_match(game)
-        self.settle(game)
-
-    def assert_look_works(self, game, when):
-        super().assert_look_works(game, when)
-        self.settle(game)
 
     def test_mouse_look_far_past_the_windows_edge(self):
         """With the pointer locked, the view turns on as long as the mouse moves: an absolute pointer would stop
