@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "frame_pacing.h"
 #include "match/cover_blocks.h"
 #include "match/enemy_operatives.h"
 #include "raylib.h"
@@ -105,6 +106,14 @@ struct GameState {
     // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
     // cursor shown, and the pointer never leaves the canvas while it holds, so no capture is taken again.
     bool captureIsPointerLock = false;
+
+    // Frame pacing (frame_pacing.h). A state made without start-up (the tests, the soak) paces nothing.
+    FramePacing framePacing = FramePacing::Uncapped;  // the platform's choice, kept by start-up
+    int displayRefreshHz = kFallbackRefreshHz;        // frames a second the window's monitor shows
+    int pacingWindowFrames = 0;                       // frames counted so far in the current pacing window
+    float pacingWindowSeconds = 0.0f;                 // seconds those frames took, raw frame times summed
+    int fastPacingWindows = 0;                        // pacing windows in a row whose frames came back fast
+    bool loopWaitsForDisplay = false;  // raylib's frame target is set: the loop waits to the display's rate
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match
