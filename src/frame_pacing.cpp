@@ -1,6 +1,8 @@
 // src/frame_pacing.cpp
 #include "frame_pacing.h"
 
+#include <algorithm>
+
 #include "game_state.h"
 #include "raylib.h"
 
@@ -13,16 +15,15 @@ void StartFramePacing(GameState& state, FramePacing pacing) {
 
 void FollowFramePacing(GameState& state, float rawFrameSeconds) {
     if (state.framePacing != FramePacing::ToDisplay || state.loopWaitsForDisplay) return;
-    state.pacingWindowFrames++;
-    state.pacingWindowSeconds += rawFrameSeconds;
+    state.pacingFrameSeconds[state.pacingWindowFrames++] = rawFrameSeconds;
     if (state.pacingWindowFrames < kPacingWindowFrames) return;
-
-    const float displayPeriodSeconds = 1.0f / static_cast<float>(state.displayRefreshHz);
-    const float meanFrameSeconds = state.pacingWindowSeconds / static_cast<float>(kPacingWindowFrames);
-    const bool fast = meanFrameSeconds < kFastWindowShareOfPeriod * displayPeriodSeconds;
-    state.fastPacingWindows = fast ? state.fastPacingWindows + 1 : 0;
     state.pacingWindowFrames = 0;
-    state.pacingWindowSeconds = 0.0f;
+
+    auto middle = state.pacingFrameSeconds.begin() + kPacingWindowFrames / 2;
+    std::nth_element(state.pacingFrameSeconds.begin(), middle, state.pacingFrameSeconds.end());
+    const float displayPeriodSeconds = 1.0f / static_cast<float>(state.displayRefreshHz);
+    const bool fast = *middle < kFastWindowShareOfPeriod * displayPeriodSeconds;
+    state.fastPacingWindows = fast ? state.fastPacingWindows + 1 : std::max(state.fastPacingWindows - 1, 0);
     if (state.fastPacingWindows < kFastWindowsForNoVsync) return;
 
     // Set once and kept: from now on every frame lasts the display's period whether the driver syncs or not,

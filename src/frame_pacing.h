@@ -17,12 +17,12 @@ enum class FramePacing {
 inline constexpr int kFallbackRefreshHz = 60;
 // The pacing is judged over windows of this many frames...
 inline constexpr int kPacingWindowFrames = 30;
-// ...a window is fast when its frames came back, on average, in less than this share of the display's
-// refresh period: vertical sync holds them to the period, but for the few frames a driver queues that come
-// back at once (at the start, after a stall)...
+// ...a window is fast when the median of its frame times is below this share of the display's refresh period.
+// Vertical sync holds frames to the period; the median passes over the few frames a driver's queue gives back
+// at once (at the start, after a stall) and over the slow frames of a loaded machine...
 inline constexpr float kFastWindowShareOfPeriod = 0.8f;
-// ...and this many fast windows in a row tell that the driver gives no vertical sync, so that one fast frame,
-// or one fast window (the driver filling its queue of frames), changes nothing.
+// ...and the driver gives no vertical sync once fast windows outnumber the others by this many (counted up
+// for a fast one, down for another, never below 0): one fast window changes nothing.
 inline constexpr int kFastWindowsForNoVsync = 2;
 
 // Part of start-up, once the window is open: keeps `pacing` and reads the refresh rate of the window's

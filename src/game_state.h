@@ -111,8 +111,8 @@ struct GameState {
     FramePacing framePacing = FramePacing::Uncapped;  // the platform's choice, kept by start-up
     int displayRefreshHz = kFallbackRefreshHz;        // frames a second the window's monitor shows
     int pacingWindowFrames = 0;                       // frames counted so far in the current pacing window
-    float pacingWindowSeconds = 0.0f;                 // seconds those frames took, raw frame times summed
-    int fastPacingWindows = 0;                        // pacing windows in a row whose frames came back fast
+    std::array<float, kPacingWindowFrames> pacingFrameSeconds = {};  // their raw frame times, seconds
+    int fastPacingWindows = 0;         // fast pacing windows less the others, never below 0
     bool loopWaitsForDisplay = false;  // raylib's frame target is set: the loop waits to the display's rate
 
     // The player in a match

@@ -55,6 +55,8 @@ const PacingCase kPacingCases[] = {
     {"a machine slower than the display", FramePacing::ToDisplay, 60, [](int) { return 0.04f; }, 0},
     {"no vertical sync, 500 frames a second", FramePacing::ToDisplay, 60, [](int) { return 0.002f; }, 60},
     {"no vertical sync, 80 frames a second", FramePacing::ToDisplay, 60, [](int) { return 0.0125f; }, 60},
+    {"no vertical sync on a loaded machine, a long stall every ten frames", FramePacing::ToDisplay, 60,
+     [](int i) { return i % 10 == 0 ? 0.3f : 0.002f; }, 60},
     {"no vertical sync, a display that reports no rate", FramePacing::ToDisplay, 0,
      [](int) { return 0.002f; }, 60},
     {"no vertical sync on a 144 Hz display", FramePacing::ToDisplay, 144, [](int) { return 0.002f; }, 144},
