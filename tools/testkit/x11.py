@@ -127,20 +127,25 @@ def count_frames(display, window, seconds):
             raise RuntimeError("the X server %s has no DAMAGE extension" % display)
         x.damage_query_version()
         report = x.create_resource_object("window", window).damage_create(damage.DamageReportNonEmpty)
-        # A report already made before the count starts is taken back, uncounted.
-        x.damage_subtract(report)
+
+        def taken_back(event):
+            """True for a report, which is taken back: until then the server reports no further change."""
+            if event.type != x.extension_event.DamageNotify:
+                return False
+            x.damage_subtract(report)
+            x.flush()
+            return True
+
+        # The reports made before the count starts are taken back uncounted (one left untaken would stop them all).
         x.sync()
         while x.pending_events():
-            x.next_event()
+            taken_back(x.next_event())
         frames = 0
         deadline = time.monotonic() + seconds
         while (left := deadline - time.monotonic()) > 0:
             if not x.pending_events():
                 select.select([x], [], [], left)
             while x.pending_events():
-                if x.next_event().type == x.extension_event.DamageNotify:
-                    frames += 1
-                    x.damage_subtract(report)
-                    x.flush()
+                frames += taken_back(x.next_event())
         x.damage_destroy(report)
     return frames
