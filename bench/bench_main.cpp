@@ -43,6 +43,10 @@ constexpr double kNanosecondsPerMillisecond = 1.0e6;
 constexpr double kKibPerMib = 1024.0;
 constexpr double kPercent = 100.0;
 
+// Frames are timed: none of them waits for the display, in the game or in the bare window (kWindowFlags asks
+// for no vertical sync).
+constexpr FramePacing kBenchPacing = FramePacing::Uncapped;
+
 // The bare window that start-up is measured against opens with the game's own flags, size and title
 // (vorn_win_clean.h) and draws one cleared frame.
 constexpr Color kBareClearColor = {10, 14, 22, 255};
@@ -249,7 +253,7 @@ int RunStartUpChild(bool game) {
     long peakKib = 0;
     if (game) {
         GameState state;
-        if (!StartUp(state)) return 1;
+        if (!StartUp(state, kBenchPacing)) return 1;
         if (!RunFrame(state)) return 1;
         ms = MillisecondsSince(start);
         cpuMs = ProcessCpuMs() - cpuStart;
@@ -372,7 +376,7 @@ int main(int argc, char** argv) {
 
     SetTraceLogLevel(LOG_WARNING);  // the library's start-up report would bury the table
     GameState state;
-    if (!StartUp(state)) return 1;
+    if (!StartUp(state, kBenchPacing)) return 1;
     std::printf(
         "vorn_bench: per scene %d rounds of %d game frames and as many of floor frames; %d start-ups "
         "of the game and of a bare window\n",

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "frame_pacing.h"
 #include "match/cover_blocks.h"
 #include "match/enemy_operatives.h"
 #include "raylib.h"
@@ -111,6 +112,14 @@ struct GameState {
     // did not move back there.
     Vector2 pointerAtCapture = {0.0f, 0.0f};
     bool pointerMovedWhileCaptured = false;
+
+    // Frame pacing (frame_pacing.h). A state made without start-up (the tests, the soak) paces nothing.
+    FramePacing framePacing = FramePacing::Uncapped;  // the platform's choice, kept by start-up
+    int displayRefreshHz = kFallbackRefreshHz;        // frames a second the window's monitor shows
+    int pacingWindowFrames = 0;                       // frames counted so far in the current pacing window
+    std::array<float, kPacingWindowFrames> pacingFrameSeconds = {};  // their raw frame times, seconds
+    int fastPacingWindows = 0;         // fast pacing windows less the others, never below 0
+    bool loopWaitsForDisplay = false;  // raylib's frame target is set: the loop waits to the display's rate
 
     // The player in a match
     int hp = 100;                            // hit points; may go below 0 in the last frames of a match

@@ -188,6 +188,7 @@ bool UpdateMatch(GameState& state, float dt) {
 bool RunFrame(GameState& state) {
     if (WindowShouldClose()) return false;
     const float rawFrameTime = GetFrameTime();
+    FollowFramePacing(state, rawFrameTime);
     HandleShellKeys(state);
     return state.inLobby ? RunLobbyFrame(state) : RunMatchFrame(state, rawFrameTime);
 }
@@ -223,10 +224,11 @@ constexpr float kHitStartHz = 1200.0f;
 constexpr float kHitEndHz = 1600.0f;
 constexpr float kHitSeconds = 0.06f;
 
-bool StartUp(GameState& state) {
-    SetConfigFlags(kWindowFlags);
+bool StartUp(GameState& state, FramePacing pacing) {
+    SetConfigFlags(pacing == FramePacing::ToDisplay ? kPacedWindowFlags : kWindowFlags);
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
     if (!IsWindowReady()) return false;
+    StartFramePacing(state, pacing);
     SetExitKey(kNoExitKey);
     InitAudioDevice();
     MakeGameSounds(state);

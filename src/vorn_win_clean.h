@@ -2,6 +2,7 @@
 // The life of the program: start-up, one frame at a time through the lobby or a match, and shutdown.
 #pragma once
 
+#include "frame_pacing.h"
 #include "raylib.h"
 
 struct GameState;
@@ -10,6 +11,8 @@ struct GameState;
 // same, for a fair comparison; CMake reads the title from here for the web page's title and the desktop
 // entry's window class (raylib's windowing library names the X11 window class after the title).
 inline constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
+// With frames paced to the display (the desktop's default) the window also asks the driver for vertical sync.
+inline constexpr unsigned int kPacedWindowFlags = kWindowFlags | FLAG_VSYNC_HINT;
 inline constexpr int kWindowWidth = 1280;  // pixels at start
 inline constexpr int kWindowHeight = 720;  // pixels at start
 inline constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
@@ -21,9 +24,9 @@ inline constexpr int kFocusSettleFrames = 3;
 inline constexpr int kCaptureTries = 10;
 inline constexpr float kCaptureTryGapSeconds = 0.1f;
 
-// Opens the window and the audio device and makes the two sounds into `state`. False when the window cannot
-// be opened; the platform's main says so in its own way.
-bool StartUp(GameState& state);
+// Opens the window, paced as `pacing` says (frame_pacing.h), and the audio device and makes the two sounds
+// into `state`. False when the window cannot be opened; the platform's main says so in its own way.
+bool StartUp(GameState& state, FramePacing pacing);
 
 // Makes the shot and the hit sound into `state`; part of StartUp.
 void MakeGameSounds(GameState& state);

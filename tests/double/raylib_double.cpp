@@ -141,7 +141,18 @@ bool WindowShouldClose(void) {
     return Instance().closeRequested;
 }
 float GetFrameTime(void) {
-    return Instance().frameTime;
+    const RaylibDouble& d = Instance();
+    return d.targetFps > 0 ? std::max(d.frameTime, 1.0f / static_cast<float>(d.targetFps)) : d.frameTime;
+}
+void SetTargetFPS(int fps) {
+    Instance().targetFps = fps;
+    RecordEvent(WindowCall::SetTargetFPS);
+}
+int GetCurrentMonitor(void) {
+    return 0;
+}
+int GetMonitorRefreshRate(int monitor) {
+    return monitor == 0 ? Instance().monitorRefreshRate : 0;
 }
 double GetTime(void) {
     return Instance().time;
@@ -170,7 +181,7 @@ void EndDrawing(void) {
     RaylibDouble& d = Instance();
     RecordEvent(WindowCall::EndDrawing);
     d.framesEnded++;
-    d.time += d.frameTime;
+    d.time += GetFrameTime();
     d.keysPressed.clear();
     d.mousePressed[0] = d.mousePressed[1] = d.mousePressed[2] = false;
     d.mouseDelta = {0.0f, 0.0f};

@@ -52,6 +52,7 @@ enum class WindowCall {
     DisableCursor,
     ToggleFullscreen,
     PlaySound,
+    SetTargetFPS,
 };
 
 struct WindowEvent {
@@ -69,8 +70,10 @@ struct RaylibDouble {
     Vector2 mousePosition = {0.0f, 0.0f};
     Vector2 mouseDelta = {0.0f, 0.0f};
     bool closeRequested = false;
-    float frameTime = 1.0f / 60.0f;  // seconds
-    double time = 0.0;               // seconds since the window opened; advanced by frameTime at EndDrawing
+    // Seconds a frame takes to update, draw and swap. GetFrameTime reports it, or the period of the frame
+    // target where that is longer: raylib then waits out the rest of the period in EndDrawing.
+    float frameTime = 1.0f / 60.0f;
+    double time = 0.0;  // seconds since the window opened; advanced by frameTime at EndDrawing
     int screenWidth = 1280;
     int screenHeight = 720;
     bool fullscreen = false;
@@ -84,6 +87,8 @@ struct RaylibDouble {
     unsigned int configFlags = 0;
     std::string windowTitle;
     int exitKey = KEY_ESCAPE;
+    int monitorRefreshRate = 60;  // frames a second GetMonitorRefreshRate reports; a virtual display's is 0
+    int targetFps = 0;            // frames a second, from SetTargetFPS; 0 is no target
 
     // Records. With recording off nothing is stored, so the double itself never allocates.
     bool recording = true;

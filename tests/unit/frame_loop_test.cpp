@@ -20,8 +20,8 @@ using FrameLoop = GameTest;
 TEST_F(FrameLoop, StartUpOpensTheResizableMultisampledWindowWithoutAnExitKeyThenMakesTheTwoSounds) {
     raylib.screenWidth = 0;
     raylib.screenHeight = 0;
-    ASSERT_TRUE(StartUp(state));
-    EXPECT_EQ(raylib.configFlags, 0x24u) << "4x multisampling hint and a resizable window";
+    ASSERT_TRUE(StartUp(state, FramePacing::ToDisplay));
+    EXPECT_EQ(raylib.configFlags, 0x64u) << "4x multisampling hint, a resizable window and vertical sync";
     EXPECT_EQ(raylib.screenWidth, 1280);
     EXPECT_EQ(raylib.screenHeight, 720);
     EXPECT_EQ(raylib.windowTitle, "VORN ROYALE v1.10 // WINDOWS EDITION");

@@ -2,8 +2,8 @@
 
     servers   an Xvfb server and a PulseAudio server with a null sink, each of its own (XServer, SoundServer)
     images    a screenshot as the tests read it (Image, on Pillow), and `near` for colours
-    x11       the X calls: a close request, a window's class and icon, a window's pixels (python-xlib), and
-              xdotool on a display
+    x11       the X calls: a close request, a window's class and icon, a window's pixels, the frames put on a
+              window (python-xlib), and xdotool on a display
     timing    how long presses and keys are held, and the loops that wait or try again until something shows
     layout    where the game draws what is looked for, and in which colours
     game      the desktop game in a window of its own, driven and seen (GameSession)

@@ -1,17 +1,22 @@
 """The X calls the drivers make: xdotool on a display for input and for finding windows, and through Xlib
-(python-xlib) a close request, a window's class, the icon a window carries and the pixels of a window's area.
+(python-xlib) a close request, a window's class, the icon a window carries, the pixels of a window's area and
+the frames a program puts on its window.
 
     xdotool(display, "key", "--window", window, "o")
     window = find_window(display, "^VORN ROYALE", timeout=30)
     send_close_request(display, window)
+    frames = count_frames(display, window, seconds=3)
 """
 
 import contextlib
 import os
+import select
 import subprocess
+import time
 
 from Xlib import X
 from Xlib import display as xdisplay
+from Xlib.ext import damage
 from Xlib.protocol import event as xevent
 
 from testkit.timing import wait_until
@@ -110,3 +115,37 @@ def window_icons(display, window):
         icons[(width, height)] = items[2:2 + width * height]
         items = items[2 + width * height:]
     return icons
+
+
+def count_frames(display, window, seconds):
+    """The frames a program put on `window` over the next `seconds`, counted from the X server's DAMAGE reports:
+    the server reports the window changed, and the report is taken back at once, so that the next change (the
+    next frame) is reported again. Frames that come faster than a report and its taking back (well under a
+    millisecond) are counted as one: the count can fall short of the frames, never exceed them."""
+    with connection(display) as x:
+        if not x.has_extension("DAMAGE"):
+            raise RuntimeError("the X server %s has no DAMAGE extension" % display)
+        x.damage_query_version()
+        report = x.create_resource_object("window", window).damage_create(damage.DamageReportNonEmpty)
+
+        def taken_back(event):
+            """True for a report, which is taken back: until then the server reports no further change."""
+            if event.type != x.extension_event.DamageNotify:
+                return False
+            x.damage_subtract(report)
+            x.flush()
+            return True
+
+        # The reports made before the count starts are taken back uncounted (one left untaken would stop them all).
+        x.sync()
+        while x.pending_events():
+            taken_back(x.next_event())
+        frames = 0
+        deadline = time.monotonic() + seconds
+        while (left := deadline - time.monotonic()) > 0:
+            if not x.pending_events():
+                select.select([x], [], [], left)
+            while x.pending_events():
+                frames += taken_back(x.next_event())
+        x.damage_destroy(report)
+    return frames

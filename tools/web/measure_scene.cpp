@@ -23,7 +23,7 @@ void RunMeasuredFrame(void* game) {
 
 int main() {
     GameState* state = new GameState;
-    if (!StartUp(*state)) return 1;
+    if (!StartUp(*state, FramePacing::ByBrowser)) return 1;
     const int blocks =
         emscripten_run_script_int("Number(new URLSearchParams(location.search).get('blocks')) || 0");
     DeployBenchScene(*state, blocks);
