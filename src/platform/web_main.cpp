@@ -3,10 +3,12 @@
 // every frame it presents. The program's end reaches the page as Module.onExit, called with the exit status;
 // a browser without WebGL fails InitWindow, which returns, and the page says so.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 
 #include "game_state.h"
+#include "raylib.h"
 #include "vorn_win_clean.h"
 
 constexpr int kWindowFailureStatus = 1;  // the program's exit status when its canvas gets no WebGL context
@@ -15,8 +17,21 @@ constexpr bool kLoopForever = true;      // main stops at the loop as if it loop
 
 namespace {
 
+// The game knows the cursor as captured by IsCursorHidden, which raylib 5.x's web platform set from the
+// browser's pointer lock. raylib 6.0's keeps the lock to itself and reports the cursor shown all the time,
+// and the game then held every match's fire back as if the browser had dropped the lock. Each frame
+// begins by telling raylib's cursor what the lock is (the cursor is not seen under the lock anyway).
+void FollowPointerLock() {
+    EmscriptenPointerlockChangeEvent lock = {};
+    const bool locked =
+        emscripten_get_pointerlock_status(&lock) == EMSCRIPTEN_RESULT_SUCCESS && lock.isActive;
+    if (locked && !IsCursorHidden()) HideCursor();
+    if (!locked && IsCursorHidden()) ShowCursor();
+}
+
 void RunBrowserFrame(void* game) {
     GameState* state = static_cast<GameState*>(game);
+    FollowPointerLock();
     if (RunFrame(*state)) return;
     emscripten_cancel_main_loop();
     ShutDown(*state);
