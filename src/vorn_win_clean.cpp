@@ -15,6 +15,7 @@
 #include "match/enemy_operatives.h"
 #include "match/gunfire.h"
 #include "match/player_controller.h"
+#include "platform/game_sound.h"
 #include "raylib.h"
 #include "render/arena_scene.h"
 #include "render/lobby_screen.h"
@@ -222,7 +223,7 @@ bool StartUp(GameState& state) {
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
     if (!IsWindowReady()) return false;
     SetExitKey(kNoExitKey);
-    InitAudioDevice();
+    OpenGameSound();
     MakeGameSounds(state);
     return true;
 }
@@ -233,12 +234,12 @@ void MakeGameSounds(GameState& state) {
 }
 
 // A sound server that died under the game (it crashed, or was restarted after an update) leaves raylib's
-// audio thread waiting for ever on the dead connection, and CloseAudioDevice waits for that thread: past this
-// deadline the game leaves the audio device behind and goes on to close the window.
-constexpr float kAudioCloseDeadlineSeconds = 0.25f;
+// audio thread waiting for ever on the dead connection, and closing the audio device waits for that thread:
+// past this deadline the game leaves the audio device behind and goes on to close the window.
+constexpr float kSoundCloseDeadlineSeconds = 0.25f;
 
 void ShutDown(GameState& state) {
-    CallWithin(CloseAudioDevice, kAudioCloseDeadlineSeconds);
+    CallWithin(CloseGameSound, kSoundCloseDeadlineSeconds);
     CloseWindow();
     ReleaseMatchArrays(state);
 }
