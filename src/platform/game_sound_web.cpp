@@ -64,11 +64,12 @@ EM_JS(int, LoadPageSound, (const short* samples, int sampleCount, int sampleRate
 });
 
 // A sound that still plays is stopped and started again from its beginning, as raylib restarts it on the
-// desktop. Before the player's first gesture the context is not running and nothing plays: a sound started
-// then would sound late, when the context starts.
+// desktop. A context the browser has stopped since (WebKit may, between sounds) is asked to run again, and the
+// sound starts with it rather than never: the game plays no sound before the click that deploys.
 EM_JS(void, PlayPageSound, (int id), {
     const sound = Module.gameSound;
-    if (!sound || sound.context.state !== "running" || !sound.buffers[id]) return;
+    if (!sound || sound.context.state === "closed" || !sound.buffers[id]) return;
+    if (sound.context.state !== "running") sound.context.resume();
     const playing = sound.voices[id];
     if (playing) playing.stop();
     const voice = sound.context.createBufferSource();
