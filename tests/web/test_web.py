@@ -51,9 +51,10 @@ GUNSHOT_QUIET_SECONDS = 0.01
 GUNSHOT_GAP_SECONDS = 0.06
 SOUND_REPORT_SECONDS = 1.5  # the page's sound report comes every half second
 # Under load WebKit's sound output now and then leaves a gap in a sound or a shot unheard (one hold in four at a
-# load average of 10): the trigger is held once more in the same match, and a page that leaves a shot unheard
-# again fails.
+# load average of 10), and its frames stall long enough for a hold to fire only once: the trigger is held once
+# more in the same match, and a page that leaves a shot unheard again, or fires fewer than HELD_SHOTS, fails.
 HOLDS = 2
+HELD_SHOTS = 3
 
 # Injected before the page's own scripts: what the page does with Web Audio, reported to the page server every half
 # second. Every factory method of the page's sound contexts is counted by name (the nodes made: a
@@ -388,7 +389,7 @@ class WebEditionChecks:
                 heard = gunshots_heard(game.stop_listening())
                 counts = server.reports[-1]
                 started = counts["started"] - started_before
-                if len(heard) == started or hold == HOLDS:
+                if (len(heard) == started and started >= HELD_SHOTS) or hold == HOLDS:
                     break
                 print("test_web: %s: %d of %d shots heard, at %s; the trigger held again" % (
                     self.browser.name, len(heard), started, heard), file=sys.stderr)
@@ -402,7 +403,7 @@ class WebEditionChecks:
             # Every shot the page started was heard, at most as many as the carbine's cadence allows in the time
             # held (no shot heard twice); the lobby's first click let the sound start.
             self.assertEqual(counts["state"], "running")
-            self.assertGreaterEqual(len(heard), 3, "gunshots of a held trigger")
+            self.assertGreaterEqual(started, HELD_SHOTS, "gunshots of a held trigger")
             self.assertEqual(len(heard), started, "every shot heard, at %s" % heard)
             self.assertLessEqual(len(heard), held / CARBINE_SHOT_SECONDS + 1, "the carbine's cadence")
 
