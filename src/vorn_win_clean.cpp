@@ -16,6 +16,7 @@
 #include "match/gunfire.h"
 #include "match/player_controller.h"
 #include "platform/cursor_capture.h"
+#include "platform/game_sound.h"
 #include "raylib.h"
 #include "render/arena_scene.h"
 #include "render/lobby_screen.h"
@@ -230,7 +231,7 @@ bool StartUp(GameState& state, FramePacing pacing) {
     if (!IsWindowReady()) return false;
     StartFramePacing(state, pacing);
     SetExitKey(kNoExitKey);
-    InitAudioDevice();
+    OpenGameSound();
     MakeGameSounds(state);
     return true;
 }
@@ -241,12 +242,12 @@ void MakeGameSounds(GameState& state) {
 }
 
 // A sound server that died under the game (it crashed, or was restarted after an update) leaves raylib's
-// audio thread waiting for ever on the dead connection, and CloseAudioDevice waits for that thread: past this
-// deadline the game leaves the audio device behind and goes on to close the window.
-constexpr float kAudioCloseDeadlineSeconds = 0.25f;
+// audio thread waiting for ever on the dead connection, and closing the audio device waits for that thread:
+// past this deadline the game leaves the audio device behind and goes on to close the window.
+constexpr float kSoundCloseDeadlineSeconds = 0.25f;
 
 void ShutDown(GameState& state) {
-    CallWithin(CloseAudioDevice, kAudioCloseDeadlineSeconds);
+    CallWithin(CloseGameSound, kSoundCloseDeadlineSeconds);
     CloseWindow();
     ReleaseMatchArrays(state);
 }

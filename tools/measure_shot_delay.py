@@ -1,19 +1,26 @@
 """Measures what a player hears of a gunshot: the delay from the mouse button going down in a match to the shot's
-sound reaching the sound server, in the desktop game and in each browser's web edition. A measurement, not a
-test; docs/PERFORMANCE.md gives a run.
+sound reaching the sound server, in the desktop game and in each browser's web edition, beside the floor of
+each: the least any program there takes from a click to its sound. A measurement, not a test;
+docs/PERFORMANCE.md gives a run.
 
-    python3 tools/measure_shot_delay.py [--editions desktop,chromium,firefox,webkit] [--shots 8]
-                                        [--silent-shots 4] [--silence 8] [--game build/vorn_royale]
-                                        [--dist build-web/dist]
+    python3 tools/measure_shot_delay.py [--editions desktop,chromium,firefox,webkit] [--rounds 2] [--shots 10]
+                                        [--silent-shots 0] [--silence 8] [--game build/vorn_royale]
+                                        [--floor build/vorn_click_sound_floor] [--dist build-web/dist]
 
 Each edition runs in its own Xvfb with its own PulseAudio server and null sink, as the e2e and web tests run
 them (tools/testkit: the game's session, and the browsers as testkit.browsers starts them, with their own sound
-rules: the first click on the page unlocks its sound). The second map is picked and DEPLOY clicked; in the match the
-button goes down for half a second (its first shot is the one timed), again and again:
+rules: the first click on the page unlocks its sound). The game and its floor take turns, `--rounds` times each,
+so that a change in the machine's load falls on both alike:
 
-- after play: each shot two seconds after the last one's button came up, so that sound has just been playing;
-- after silence: nothing played for `--silence` seconds before the shot (the player waits in the match, or,
-  once the bots have struck the player down, in the lobby and deploys again).
+- the floor on the desktop is vorn_click_sound_floor (bench/click_sound_floor.cpp), a bare raylib window that
+  plays the game's gunshot through raylib's audio at every click; in a browser it is a bare page that this tool
+  serves (FLOOR_PAGE, never shipped), which starts a ready-made buffer of a burst in its mousedown handler;
+- in the game the second map is picked and DEPLOY clicked; in the match the button goes down for half a second
+  (its first shot is the one timed), again and again.
+
+In both, each press comes after play (two seconds after the last one's button came up, so that sound has just
+been playing) or after silence (nothing played for `--silence` seconds before the press: the player waits in
+the match, or, once the bots have struck the player down, in the lobby and deploys again).
 
 The sink's monitor is recorded the whole time (parec, 22,050 samples a second, 10 ms of latency asked). The
 recording's clock is tied to the measurement's by the arrival of its chunks: the earliest moment each sample
@@ -23,22 +30,23 @@ within `LOST_SECONDS`, nor before the next press, is counted as lost when the ga
 the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out, and so is
 a press that went to no match with the cursor captured (the screen is looked at while the button is down): the
 bots can end the match in the second between the look before a press and the press, and the press then lands on
-the lobby's DEPLOY. Prints every delay, then the median and the worst of each kind.
+the lobby's DEPLOY. The game's page also reports the time between its animation frames (FRAME_PROBE, added to
+the page as the tool serves it), the game's frames in a browser. Prints every delay, then for each edition the
+median and the worst of the game and of its floor, and the median time between the game page's frames.
 
 With VORN_SHOT_DELAY_LOG=FILE every press and every sound heard are written to FILE on one clock, and a browser's
 page reports its sound (SOUND_PROBE): then a lost shot says whether the page made its sound at all."""
 
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import tempfile
 import threading
 import time
 
-from testkit.browsers import BROWSERS
-from testkit.game import GameSession
+from testkit.browsers import BROWSERS, HEIGHT, WIDTH
+from testkit.game import WINDOW_TITLE, GameSession
 from testkit.layout import ON_BACKDROP, ON_DEPLOY, ON_MAP, VERDANT_SKY, lobby_shown
 from testkit.page import MAP_BUTTON, PAGE_SECONDS, PageSession, in_match, recapture_line_shown
 from testkit.pageserver import PageServer
@@ -56,8 +64,9 @@ STALL_MS = 150  # a gap this long between two of the page's animation frames is 
 
 # With VORN_SHOT_DELAY_LOG set, added to the page before its own scripts (the page served is edited on its way
 # out; the page itself has none of this): the page then reports, to the page server's /report, the state of
-# every sound context and each change of it, every buffer of sound the page hands to the browser (when, how
-# loud, for which moment of the context's clock and what that clock says then), the mouse button's presses as
+# every sound context mixed by a script processor and each change of it, every buffer of sound such a context
+# hands to the browser (when, how loud, for which moment of the context's clock and what that clock says then),
+# every buffer source started (the state of its context then), the mouse button's presses as
 # the page gets them (with or without the pointer lock), the pointer lock's and the page's visibility's changes,
 # and every long gap between the page's animation frames. The browser may still drop a
 # buffer after the page has made it; the recording of the sound server then shows the difference.
@@ -89,6 +98,13 @@ SOUND_PROBE = """<script>
     });
     return node;
   };
+  // A sound started as a buffer source (the web edition's own sounds, and the floor page's).
+  var Source = window.AudioBufferSourceNode;
+  var start = Source.prototype.start;
+  Source.prototype.start = function () {
+    log.push({t: now(), what: "start", state: this.context.state, clock: this.context.currentTime});
+    return start.apply(this, arguments);
+  };
   ["mousedown", "mouseup"].forEach(function (type) {
     window.addEventListener(type, function () {
       log.push({t: now(), what: type, locked: document.pointerLockElement !== null});
@@ -113,9 +129,60 @@ SOUND_PROBE = """<script>
 """ % STALL_MS
 
 
-def with_sound_probe(page):
-    at = page.index("<script")
-    return page[:at] + SOUND_PROBE + page[at:]
+# Added to the game's page as the tool serves it: the time between the page's animation frames, in which the
+# game runs its frames, reported to /report once a second.
+FRAME_PROBE = """<script>
+(function () {
+  var gaps = [], last = null;
+  function frame(t) {
+    if (last !== null) gaps.push(t - last);
+    last = t;
+    requestAnimationFrame(frame);
+  }
+  requestAnimationFrame(frame);
+  setInterval(function () {
+    if (!gaps.length) return;
+    var report = [{t: performance.timeOrigin + performance.now(), what: "frames", ms: gaps.splice(0)}];
+    fetch("/report", {method: "POST", body: JSON.stringify(report)}).catch(function () {});
+  }, 1000);
+})();
+</script>
+"""
+
+# The floor in a browser: a bare page, titled as the game's (the page's window is found by its title), that
+# starts a ready-made buffer in its mousedown handler: 0.12 s (2,646 samples at 22,050 a second) of noise falling
+# as the gunshot falls, at its peak (0.55 of full scale, 26,000 × 0.6875 / 32,768). Any
+# click or key asks the context to run, under each browser's own rules; the first click is not timed.
+FLOOR_PAGE = """<!doctype html>
+<html><head><meta charset="utf-8"><title>%s</title>
+<style>html, body { margin: 0; height: 100%%; background: #0a0e16; }</style></head>
+<body><script>
+var Context = window.AudioContext || window.webkitAudioContext;
+var context = new Context();
+var burst = context.createBuffer(1, 2646, 22050);
+var samples = burst.getChannelData(0);
+for (var i = 0; i < samples.length; i++) {
+  samples[i] = (Math.random() * 2 - 1) * 0.55 * Math.pow(1 - i / samples.length, 2.2);
+}
+function unlock() { if (context.state !== "running") context.resume(); }
+window.addEventListener("mousedown", function () {
+  unlock();
+  var source = context.createBufferSource();
+  source.buffer = burst;
+  source.connect(context.destination);
+  source.start();
+});
+["mouseup", "click", "keydown", "keyup"].forEach(function (type) { window.addEventListener(type, unlock); });
+</script></body></html>
+""" % WINDOW_TITLE
+
+
+def with_probes(sound_probe):
+    """The page as the tool serves it: the frame probe, and the sound probe when asked, before its own scripts."""
+    def edit(page):
+        at = page.index("<script")
+        return page[:at] + (SOUND_PROBE if sound_probe else "") + FRAME_PROBE + page[at:]
+    return edit
 
 
 class Recorder:
@@ -314,6 +381,10 @@ def page_events(reports):
             # Firefox adds every underrun so far. It is logged as it comes, against the context's clock.
             text = "  page: buffer peak %.2f, playbackTime %.0f ms past the clock, %s" % (
                 entry["peak"], (entry["playback"] - entry["clock"]) * 1000, entry["state"])
+        elif what == "frames":
+            continue
+        elif what == "start":
+            text = "  page: a buffer source started, its context %s" % entry["state"]
         elif what == "stall":
             text = "  page: %.0f ms without a frame" % entry["ms"]
         else:
@@ -324,12 +395,46 @@ def page_events(reports):
 
 
 def first_loud_buffer(reports, after, before):
-    """The moment (time.monotonic) the page's sound probe first reported a loud buffer of sound made between the
-    two moments, or None."""
+    """The moment (time.monotonic) the page's sound probe first reported a loud buffer of sound made, or a buffer
+    source started, between the two moments, or None."""
     made = [entry["t"] / 1000 - WALL_CLOCK_AHEAD for report in reports for entry in report
-            if entry["what"] == "buffer" and entry["peak"] >= LOUD_OUTPUT]
+            if (entry["what"] == "buffer" and entry["peak"] >= LOUD_OUTPUT) or entry["what"] == "start"]
     made = [moment for moment in made if after <= moment < before]
     return min(made) if made else None
+
+
+def frame_gaps(reports, since):
+    """The times between the page's animation frames (seconds) that its frame probe reported after `since`."""
+    return [ms / 1000 for report in reports for entry in report
+            if entry["what"] == "frames" and entry["t"] / 1000 - WALL_CLOCK_AHEAD >= since for ms in entry["ms"]]
+
+
+def measure_floor(floor, shots, silent_shots, silence):
+    """The delays of the floor's sound after play and after silence (None for a press never heard): the same
+    presses as the game's, in the middle of a window that draws nothing."""
+    floor.press_seconds = max(floor.press_seconds, PRESS_SECONDS)
+    middle = (WIDTH // 2, HEIGHT // 2)
+    floor.click(*middle)  # the first click: a browser lets the page's sound start
+    time.sleep(1.0)
+    recorder = Recorder(floor.sound)
+    presses = []
+    last_sound = time.monotonic()
+    try:
+        for kind, count, gap in (("after play", shots, PLAY_GAP_SECONDS), ("after silence", silent_shots, silence)):
+            for _ in range(count):
+                time.sleep(max(0.0, last_sound + gap - time.monotonic()))
+                floor.move_mouse(*middle)
+                presses.append((kind, shoot(floor)[0]))
+                last_sound = time.monotonic()
+        time.sleep(LOST_SECONDS)
+    finally:
+        recorder.stop()
+    delays = {"after play": [], "after silence": []}
+    for (kind, pressed), following in zip(presses, presses[1:] + [(None, presses[-1][1] + LOST_SECONDS)]):
+        delay = recorder.onset_after(pressed, until=following[1])
+        delays[kind].append(delay)
+        print("  floor %-13s %s" % (kind, "lost" if delay is None else "%.0f ms" % (delay * 1000)), flush=True)
+    return delays
 
 
 def shoot(game):
@@ -353,36 +458,76 @@ def summary(values):
     return text + (", %d lost" % lost if lost else "")
 
 
+def median_ms(values):
+    heard = [v for v in values if v is not None]
+    return statistics.median(heard) * 1000 if heard else float("nan")
+
+
+def gather(into, delays):
+    for kind, values in delays.items():
+        into.setdefault(kind, []).extend(values)
+
+
+def measure_desktop(args, result):
+    with GameSession(sound=True, binary=os.path.abspath(args.floor)) as floor:
+        gather(result["floor"], measure_floor(floor, args.shots, args.silent_shots, args.silence))
+    with GameSession(sound=True, binary=os.path.abspath(args.game)) as game:
+        gather(result["game"], measure(game, args.shots, args.silent_shots, args.silence))
+
+
+def measure_browser(args, browser, result):
+    with tempfile.TemporaryDirectory(prefix="vorn-delay-") as folder:
+        floor_page = os.path.join(folder, "floor.html")
+        with open(floor_page, "w", encoding="utf-8") as f:
+            f.write(FLOOR_PAGE)
+        logging = bool(os.environ.get("VORN_SHOT_DELAY_LOG"))
+        for profile in ("floor-profile", "game-profile"):
+            os.makedirs(os.path.join(folder, profile))
+        with PageServer(folder, page=floor_page) as server, \
+                PageSession(browser, server.url, os.path.join(folder, "floor-profile"), sound=True) as floor:
+            gather(result["floor"], measure_floor(floor, args.shots, args.silent_shots, args.silence))
+        with PageServer(args.dist, edit_page=with_probes(logging)) as server, \
+                PageSession(browser, server.url, os.path.join(folder, "game-profile"), sound=True) as game:
+            since = time.monotonic()
+            gather(result["game"], measure(game, args.shots, args.silent_shots, args.silence, server.reports))
+            result["frames"] += frame_gaps(server.reports, since)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--editions", default="desktop," + ",".join(BROWSERS))
-    parser.add_argument("--shots", type=int, default=8)
-    parser.add_argument("--silent-shots", type=int, default=4)
+    parser.add_argument("--rounds", type=int, default=2)
+    parser.add_argument("--shots", type=int, default=10)
+    parser.add_argument("--silent-shots", type=int, default=0)
     parser.add_argument("--silence", type=float, default=8.0)
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "vorn_royale"))
+    parser.add_argument("--floor", default=os.path.join(ROOT, "build", "vorn_click_sound_floor"))
     parser.add_argument("--dist", default=os.path.join(ROOT, "build-web", "dist"))
     args = parser.parse_args()
     results = {}
     for edition in [name.strip() for name in args.editions.split(",") if name.strip()]:
-        print("%s:" % edition, flush=True)
-        if edition == "desktop":
-            with GameSession(sound=True, binary=os.path.abspath(args.game)) as game:
-                results[edition] = measure(game, args.shots, args.silent_shots, args.silence)
-            continue
-        browser = BROWSERS[edition]
-        profile = tempfile.mkdtemp(prefix="vorn-delay-profile-")
-        try:
-            probe = with_sound_probe if os.environ.get("VORN_SHOT_DELAY_LOG") else None
-            with PageServer(args.dist, edit_page=probe) as server, \
-                    PageSession(browser, server.url, profile, sound=True) as game:
-                results[edition] = measure(game, args.shots, args.silent_shots, args.silence, server.reports)
-        finally:
-            shutil.rmtree(profile, ignore_errors=True)
-    print("\nshot to sound, from the button going down to the sound server (after %.0f s of silence):"
-          % args.silence)
-    for edition, delays in results.items():
-        for kind, values in delays.items():
-            print("  %-9s %-13s %s" % (edition, kind, summary(values)))
+        result = results[edition] = {"game": {}, "floor": {}, "frames": []}
+        for round_number in range(args.rounds):
+            print("%s, round %d:" % (edition, round_number + 1), flush=True)
+            if edition == "desktop":
+                measure_desktop(args, result)
+            else:
+                measure_browser(args, BROWSERS[edition], result)
+    print("\nshot to sound, from the button going down to the sound server (after %.0f s of silence), load "
+          "average %.1f %.1f %.1f:" % ((args.silence,) + os.getloadavg()))
+    for edition, result in results.items():
+        for who in ("game", "floor"):
+            for kind, values in result[who].items():
+                if values:
+                    print("  %-9s %-5s %-13s %s" % (edition, who, kind, summary(values)))
+    print("\n  %-9s %10s %10s %14s %16s %6s" % ("", "game", "floor", "game - floor", "between frames", "lost"))
+    for edition, result in results.items():
+        game = [v for values in result["game"].values() for v in values]
+        floor = [v for values in result["floor"].values() for v in values]
+        frame = statistics.median(result["frames"]) * 1000 if result["frames"] else float("nan")
+        lost = "%d/%d" % (sum(v is None for v in game), len(game))
+        print("  %-9s %7.0f ms %7.0f ms %11.0f ms %13.1f ms %6s" % (
+            edition, median_ms(game), median_ms(floor), median_ms(game) - median_ms(floor), frame, lost))
 
 
 if __name__ == "__main__":

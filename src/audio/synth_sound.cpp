@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/game_sound.h"
+
 constexpr float kSynthPeakAmplitude = 26000.0f;  // of 32767: some headroom below full scale
 constexpr float kEnvelopeExponent = 2.2f;        // the fade falls faster at the start than at the end
 constexpr float kNoiseShare = 0.65f;             // of the signal, when noise is mixed in
@@ -53,8 +55,8 @@ Sound MakeSynthSound(float startFreq, float endFreq, float seconds, bool noise) 
     if (wave.data == nullptr) return Sound{};
 
     SynthesizeSamples(static_cast<short*>(wave.data), sampleCount, startFreq, endFreq, noise);
-    // LoadSoundFromWave keeps its own converted copy, so the samples can go at once.
-    const Sound sound = LoadSoundFromWave(wave);
+    // The platform keeps its own copy, so the samples can go at once.
+    const Sound sound = LoadGameSound(wave);
     UnloadWave(wave);
     return sound;
 }

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "match/enemy_operatives.h"
 #include "match/player_controller.h"
+#include "platform/game_sound.h"
 #include "raylib.h"
 
 constexpr float kAimConeCosine = 0.94f;  // half-angle acos 0.94 ≈ 0.348 radians at pitch 0
@@ -34,7 +35,7 @@ EnemyOperative* FindHitBot(GameState& state, const GunSpec& gun) {
 
 void DamageBot(GameState& state, EnemyOperative& bot, const GunSpec& gun) {
     bot.hp -= static_cast<float>(gun.damage);
-    PlaySound(state.hitSound);
+    PlayGameSound(state.hitSound);
     if (bot.hp <= 0.0f) {
         state.lods += kLodsPerKill;
         state.kills += 1;
@@ -55,7 +56,7 @@ void FireShot(GameState& state) {
     const GunSpec& gun = CurrentGun(state);
     // Set, not increased: the time below zero is dropped, so shots land on whole frames.
     state.fireCooldown = gun.fireInterval;
-    PlaySound(state.shotSound);
+    PlayGameSound(state.shotSound);
     // The recoil is never taken back: the player pulls the aim down under sustained fire.
     state.pitch = std::clamp(state.pitch + gun.recoil, kPitchDownLimit, kPitchUpLimit);
     if (EnemyOperative* bot = FindHitBot(state, gun)) DamageBot(state, *bot, gun);

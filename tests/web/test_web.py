@@ -14,7 +14,7 @@ import time
 import unittest
 
 from checks import check_face, check_lobby_layout
-from spectrum import rms
+from spectrum import onsets, rms
 from testkit.browsers import HEIGHT, WIDTH, chosen
 from testkit.game import WINDOW_TITLE
 from testkit.images import near
@@ -23,6 +23,7 @@ from testkit.layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN
 from testkit.page import (MAP_BUTTON, PAGE_SECONDS, PageSession, in_match, keep_screen, recapture_line_shown,
                           sky_pixels, sky_shown)
 from testkit.pageserver import PageServer
+from testkit.servers import SAMPLE_RATE
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
@@ -37,9 +38,62 @@ LOOK_PIXELS = 240  # a mouse move that tilts the view by 0.6 rad
 SKY_CHANGE = 200  # pixels of the strips (of 11,520) by which a tilt of 0.6 rad changes the sky at least
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
 SILENCE_RMS = 50
-# Held fire: the carbine's shots back to back at full speed; a loaded machine, whose frames the game caps at
-# 0.05 s, runs the match and so the cadence slower than real time, with silence between the shots.
-GUNSHOTS_RMS = 400
+# Held fire: the carbine's shots back to back at full speed, one every 0.11 s of match time at most; a loaded
+# machine, whose frames the game caps at 0.05 s, runs the match and so the cadence slower than real time.
+CARBINE_SHOT_SECONDS = 0.11
+HOLD_FIRE_SECONDS = 1.5
+# A gunshot heard: 5 ms louder than this (RMS, its first ones near 8,000) after 10 ms below it. A shot cut short
+# by the next has fallen below it 45 ms after its start. Shots come at least 0.11 s apart (a frame's step is never
+# more than the time it took): a loud block closer than GUNSHOT_GAP_SECONDS to the last onset is the same sound,
+# come back after a gap that a loaded sound server leaves in it now and then (15 ms, in WebKit).
+GUNSHOT_ONSET_RMS = 3000
+GUNSHOT_QUIET_SECONDS = 0.01
+GUNSHOT_GAP_SECONDS = 0.06
+SOUND_REPORT_SECONDS = 1.5  # the page's sound report comes every half second
+# Under load WebKit's sound output now and then leaves a gap in a sound or a shot unheard (one hold in four at a
+# load average of 10), and its frames stall long enough for a hold to fire only once: the trigger is held once
+# more in the same match, and a page that leaves a shot unheard again, or fires fewer than HELD_SHOTS, fails.
+HOLDS = 2
+HELD_SHOTS = 3
+
+# Injected before the page's own scripts: what the page does with Web Audio, reported to the page server every half
+# second. Every factory method of the page's sound contexts is counted by name (the nodes made: a
+# ScriptProcessorNode would mix the sound on the page's main thread), and so are the buffer sources started and
+# ended (a source that never ends would leave its context running) and the contexts made with their last state.
+SOUND_COUNTS = """<script>
+(function () {
+  var counts = {contexts: 0, made: {}, started: 0, ended: 0, state: ""};
+  var Context = window.AudioContext || window.webkitAudioContext;
+  Object.getOwnPropertyNames(Object.getPrototypeOf(Context.prototype)).concat(
+      Object.getOwnPropertyNames(Context.prototype)).forEach(function (name) {
+    if (!/^create/.test(name)) return;
+    var method = Context.prototype[name];
+    Context.prototype[name] = function () {
+      counts.made[name] = (counts.made[name] || 0) + 1;
+      return method.apply(this, arguments);
+    };
+  });
+  function Counted() {
+    var context = new Context(...arguments);
+    counts.contexts++;
+    counts.state = context.state;
+    context.addEventListener("statechange", function () { counts.state = context.state; });
+    return context;
+  }
+  Counted.prototype = Context.prototype;
+  window.AudioContext = window.webkitAudioContext = Counted;
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    counts.started++;
+    this.addEventListener("ended", function () { counts.ended++; });
+    return start.apply(this, arguments);
+  };
+  setInterval(function () {
+    fetch("/report", {method: "POST", body: JSON.stringify(counts)}).catch(function () {});
+  }, 500);
+})();
+</script>
+"""
 FACE_SHOTS = 4  # screenshots of the turning operative, about a twelfth of a turn apart
 
 # Injected before the page's own script: every capture-phase mouse button listener it adds on the window is
@@ -55,6 +109,19 @@ WITHOUT_CAPTURE_HANDLERS = """<script>
 })();
 </script>
 """
+
+
+def gunshots_heard(samples):
+    """Where each gunshot of a held trigger begins in `samples`."""
+    heard = []
+    for start in onsets(samples, GUNSHOT_ONSET_RMS, GUNSHOT_QUIET_SECONDS):
+        if not heard or start - heard[-1] >= GUNSHOT_GAP_SECONDS * SAMPLE_RATE:
+            heard.append(start)
+    return heard
+
+
+def with_sound_counts(page):
+    return page.replace("<script", SOUND_COUNTS + "<script", 1)
 
 
 def without_capture_handlers(page):
@@ -160,11 +227,13 @@ class WebEditionChecks:
                                                                              cls.browser.package))
         cls.server = PageServer(DIST)
         cls.server_without_capture_handlers = PageServer(DIST, edit_page=without_capture_handlers)
+        cls.server_with_sound_counts = PageServer(DIST, edit_page=with_sound_counts)
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
         cls.server_without_capture_handlers.stop()
+        cls.server_with_sound_counts.stop()
 
     def page(self, webgl=True, sound=False, server=None):
         profile = tempfile.mkdtemp(prefix="vorn-web-profile-")
@@ -290,8 +359,9 @@ class WebEditionChecks:
     # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
     # strike it down a few seconds later, which would end the match and take the lock and the shots with it.
 
-    def test_a_match_locks_the_pointer_places_a_block_and_is_heard(self):
-        with self.page(sound=True) as game:
+    def test_a_match_locks_the_pointer_places_a_block_and_every_shot_of_a_held_trigger_is_heard(self):
+        server = self.server_with_sound_counts
+        with self.page(sound=True, server=server) as game:
             game.wait_for(lobby_shown, timeout=PAGE_SECONDS, message="the lobby")
             game.start_listening()
             time.sleep(0.5)
@@ -308,10 +378,34 @@ class WebEditionChecks:
             # that only shots sound.
             self.look(game, -LOOK_PIXELS)
             self.shot(game, "match-locked")
-            game.start_listening()
-            with game.holding_mouse():
-                time.sleep(1.5)
-            self.assertGreater(rms(game.stop_listening()), GUNSHOTS_RMS, "gunshots")
+            for hold in range(1, HOLDS + 1):
+                started_before = server.reports[-1]["started"]
+                game.start_listening()
+                with game.holding_mouse():
+                    held = time.monotonic()
+                    time.sleep(HOLD_FIRE_SECONDS)
+                held = time.monotonic() - held
+                time.sleep(SOUND_REPORT_SECONDS)  # the last shot's sound, and a report after it
+                heard = gunshots_heard(game.stop_listening())
+                counts = server.reports[-1]
+                started = counts["started"] - started_before
+                if (len(heard) == started and started >= HELD_SHOTS) or hold == HOLDS:
+                    break
+                print("test_web: %s: %d of %d shots heard, at %s; the trigger held again" % (
+                    self.browser.name, len(heard), started, heard), file=sys.stderr)
+            # The page made every sound with a buffer source of its own (the shots it started are counted where
+            # its nodes are, which proves the count sees them), through one gain node, and mixed nothing itself.
+            made = counts["made"]
+            self.assertEqual((counts["contexts"], made.get("createGain"), made.get("createBufferSource")),
+                             (1, 1, counts["started"]), "one context, one gain node, a source per sound: %s" % counts)
+            self.assertNotIn("createScriptProcessor", made, "no script processor: %s" % counts)
+            self.assertEqual(counts["ended"], counts["started"], "every sound ended, nothing left running")
+            # Every shot the page started was heard, at most as many as the carbine's cadence allows in the time
+            # held (no shot heard twice); the lobby's first click let the sound start.
+            self.assertEqual(counts["state"], "running")
+            self.assertGreaterEqual(started, HELD_SHOTS, "gunshots of a held trigger")
+            self.assertEqual(len(heard), started, "every shot heard, at %s" % heard)
+            self.assertLessEqual(len(heard), held / CARBINE_SHOT_SECONDS + 1, "the carbine's cadence")
 
     def test_o_frees_the_cursor_over_the_studio_and_the_close_button_ends_the_page(self):
         played_again_if_the_match_ended(self.studio_over_the_match_and_closed)
