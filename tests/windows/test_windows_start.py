@@ -115,6 +115,9 @@ class WindowsStart(unittest.TestCase):
         self.assertIn("OK", texts)
 
         def press_return():
+            # The box takes the keyboard's focus first: with no window manager to give it, a press Wine did not
+            # route to the box left it up through every try once (4 of 4, in a whole run of the tests).
+            xdotool(x.display, "windowfocus", box)
             xdotool(x.display, "keydown", "--window", box, "Return")
             time.sleep(HOLD_SECONDS)
             xdotool(x.display, "keyup", "--window", box, "Return")
