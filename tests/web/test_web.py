@@ -24,9 +24,11 @@ from testkit.page import (MAP_BUTTON, PAGE_SECONDS, PageSession, in_match, keep_
                           sky_pixels, sky_shown)
 from testkit.pageserver import PageServer
 from testkit.servers import SAMPLE_RATE
+from testkit.timing import wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
+VIEW_SETTLE_SECONDS = 10  # for the view to hold still after a turn
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
 SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
 RESIZED = (1000, 600)  # the window's size after the lobby check's resize
@@ -352,9 +354,24 @@ class WebEditionChecks:
         before = sky_seen(game.screenshot())
         game.move_mouse_by(0, dy, 4)
         grows = dy < 0
-        after = game.wait_for(lambda img: (sky_seen(img) - before) * (1 if grows else -1) > SKY_CHANGE,
-                              timeout=CHANGE_SECONDS, message="the view tilting with the captured mouse")
-        return sky_seen(after)
+        game.wait_for(lambda img: (sky_seen(img) - before) * (1 if grows else -1) > SKY_CHANGE,
+                      timeout=CHANGE_SECONDS, message="the view tilting with the captured mouse")
+        return self.held_still(game)
+
+    def held_still(self, game):
+        """Waits for the view to hold still after a turn and returns the sky seen then. A loaded machine goes on
+        turning the view a while after the moves reached the page: Firefox's view, read as soon as it had
+        tilted enough, went on by 242 pixels of sky after the lock was dropped, and that was taken for the
+        free mouse turning it."""
+        seen = [sky_seen(game.screenshot())]
+
+        def still():
+            game.wait_frames(3)
+            seen.append(sky_seen(game.screenshot()))
+            return seen[-1] == seen[-2]
+
+        wait_until(still, VIEW_SETTLE_SECONDS)
+        return seen[-1]
 
     # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
     # strike it down a few seconds later, which would end the match and take the lock and the shots with it.
