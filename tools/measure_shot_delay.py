@@ -30,7 +30,8 @@ within `LOST_SECONDS`, nor before the next press, is counted as lost when the ga
 the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out, and so is
 a press that went to no match with the cursor captured (the screen is looked at while the button is down): the
 bots can end the match in the second between the look before a press and the press, and the press then lands on
-the lobby's DEPLOY. The game's page also reports the time between its animation frames (FRAME_PROBE, added to
+the lobby's DEPLOY; in a browser so is a press that the page got without the pointer lock (FRAME_PROBE reports
+each press as it reaches the page). The game's page also reports the time between its animation frames (FRAME_PROBE, added to
 the page as the tool serves it), the game's frames in a browser. Prints every delay, then for each edition the
 median and the worst of the game and of its floor, and the median time between the game page's frames.
 
@@ -130,19 +131,25 @@ SOUND_PROBE = """<script>
 
 
 # Added to the game's page as the tool serves it: the time between the page's animation frames, in which the
-# game runs its frames, reported to /report once a second.
+# game runs its frames, and whether the page had the pointer lock as each press of the button reached it,
+# reported to /report once a second.
 FRAME_PROBE = """<script>
 (function () {
-  var gaps = [], last = null;
+  var gaps = [], last = null, presses = [];
   function frame(t) {
     if (last !== null) gaps.push(t - last);
     last = t;
     requestAnimationFrame(frame);
   }
   requestAnimationFrame(frame);
+  window.addEventListener("mousedown", function () {
+    presses.push({t: performance.timeOrigin + performance.now(), what: "press",
+                  locked: document.pointerLockElement !== null});
+  }, true);
   setInterval(function () {
-    if (!gaps.length) return;
-    var report = [{t: performance.timeOrigin + performance.now(), what: "frames", ms: gaps.splice(0)}];
+    var report = presses.splice(0);
+    if (gaps.length) report.push({t: performance.timeOrigin + performance.now(), what: "frames", ms: gaps.splice(0)});
+    if (!report.length) return;
     fetch("/report", {method: "POST", body: JSON.stringify(report)}).catch(function () {});
   }, 1000);
 })();
@@ -340,6 +347,13 @@ def measure(game, shots, silent_shots, silence, reports=None):
     for (kind, pressed), following in zip(presses, presses[1:] + [(None, pressed + LOST_SECONDS)]):
         if kind in ("warm-up", "out of the match"):
             continue
+        if reports is not None and reached_the_page_unlocked(reports, pressed):
+            # The bots ended the match, or the browser dropped the lock, just before the press: the screen
+            # while the button was down still showed the match (the next frame had not yet drawn the lobby),
+            # and the match that the press started on DEPLOY showed more sky than the last.
+            print("  %-13s pressed out of the match (the page had no pointer lock): not a shot" % kind.rstrip("?"),
+                  flush=True)
+            continue
         delay = recorder.onset_after(pressed, until=following[1])
         if kind.endswith("?"):
             if delay is None:
@@ -349,7 +363,7 @@ def measure(game, shots, silent_shots, silence, reports=None):
         delays[kind].append(delay)
         if delay is not None:
             print("  %-13s %.0f ms" % (kind, delay * 1000), flush=True)
-        elif reports:
+        elif reports and os.environ.get("VORN_SHOT_DELAY_LOG"):  # the page's sound probe says what it made
             made = first_loud_buffer(reports, pressed, following[1])
             print("  %-13s lost: %s" % (kind, "the page made no sound for it" if made is None else
                                          "the page made its sound %.0f ms after the press, the browser never "
@@ -360,6 +374,7 @@ def measure(game, shots, silent_shots, silence, reports=None):
 
 
 WALL_CLOCK_AHEAD = time.time() - time.monotonic()  # the page reports times by the wall clock
+PRESS_CLOCK_SLACK = 0.05  # the page's clock and the tool's, which the press is taken on, may differ by this
 GAP_SECONDS = 0.4  # a time this long with no buffer of sound made by the page is logged
 
 
@@ -381,7 +396,7 @@ def page_events(reports):
             # Firefox adds every underrun so far. It is logged as it comes, against the context's clock.
             text = "  page: buffer peak %.2f, playbackTime %.0f ms past the clock, %s" % (
                 entry["peak"], (entry["playback"] - entry["clock"]) * 1000, entry["state"])
-        elif what == "frames":
+        elif what in ("frames", "press"):
             continue
         elif what == "start":
             text = "  page: a buffer source started, its context %s" % entry["state"]
@@ -401,6 +416,15 @@ def first_loud_buffer(reports, after, before):
             if (entry["what"] == "buffer" and entry["peak"] >= LOUD_OUTPUT) or entry["what"] == "start"]
     made = [moment for moment in made if after <= moment < before]
     return min(made) if made else None
+
+
+def reached_the_page_unlocked(reports, pressed):
+    """Whether the page's first press of the button after `pressed` (time.monotonic) came without the pointer
+    lock: the button went down on the lobby or on the page's line, not in a match."""
+    seen = sorted((entry["t"] / 1000 - WALL_CLOCK_AHEAD, entry["locked"]) for report in reports for entry in report
+                  if entry["what"] == "press")
+    later = [locked for moment, locked in seen if pressed - PRESS_CLOCK_SLACK <= moment < pressed + PRESS_SECONDS]
+    return bool(later) and not later[0]
 
 
 def frame_gaps(reports, since):
