@@ -30,9 +30,9 @@ within `LOST_SECONDS`, nor before the next press, is counted as lost when the ga
 the view up); a press that neither tilted the view nor sounded was not seen by the game and is left out, and so is
 a press that went to no match with the cursor captured (the screen is looked at while the button is down): the
 bots can end the match in the second between the look before a press and the press, and the press then lands on
-the lobby's DEPLOY; in a browser so is a press that the page got without the pointer lock (FRAME_PROBE reports
-each press as it reaches the page). The game's page also reports the time between its animation frames (FRAME_PROBE, added to
-the page as the tool serves it), the game's frames in a browser. Prints every delay, then for each edition the
+the lobby's DEPLOY; in a browser so is a press that the page got without the pointer lock. The game's page also
+reports (FRAME_PROBE, added to the page as the tool serves it) the time between its animation frames, the game's
+frames in a browser, and whether it had the pointer lock as each press reached it. Prints every delay, then for each edition the
 median and the worst of the game and of its floor, and the median time between the game page's frames.
 
 With VORN_SHOT_DELAY_LOG=FILE every press and every sound heard are written to FILE on one clock, and a browser's
