@@ -40,10 +40,13 @@ void HandleShellKeys(GameState& state) {
 
     if (IsKeyPressed(KEY_O)) {
         state.studioOpen = !state.studioOpen;
-        // The cursor is captured again only when the studio closes over a match.
-        if (state.studioOpen || state.inLobby) {
-            EnableCursor();
-        } else {
+        // The studio frees a match's captured cursor as the match's end does, and the cursor is captured
+        // again only when the studio closes over a match. A free cursor (the lobby's) is not freed again:
+        // raylib's EnableCursor would move the pointer to the window's middle, onto the studio's backpack
+        // row, and under a Wayland desktop the game alone would see it there.
+        if (state.studioOpen) {
+            if (IsCursorCaptured()) FreeCapturedCursor(state);
+        } else if (!state.inLobby) {
             CaptureCursor(state);
         }
     }

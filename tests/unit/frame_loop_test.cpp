@@ -137,27 +137,28 @@ TEST_F(FrameLoop, OKeyFlipsTheStudioWithItsCursorCall) {
     struct Case {
         bool inLobby;
         bool studioOpenBefore;
-        WindowCall cursorCall;
+        int enableCalls;
+        int disableCalls;
     };
     const Case cases[] = {
-        {true, false, WindowCall::EnableCursor},   // lobby: opening frees the cursor
-        {true, true, WindowCall::EnableCursor},    // lobby: closing frees it too
-        {false, false, WindowCall::EnableCursor},  // match: opening frees it for the panel
-        {false, true, WindowCall::DisableCursor},  // match: closing captures it again
+        {true, false, 0, 0},   // lobby: the cursor is free already, and the pointer stays where it is
+        {true, true, 0, 0},    // lobby: closing leaves it free
+        {false, false, 1, 0},  // match: opening frees the captured cursor for the panel
+        {false, true, 0, 1},   // match: closing captures it again
     };
     for (const Case& c : cases) {
         ResetDouble();
         GameState s;
         s.inLobby = c.inLobby;
         s.studioOpen = c.studioOpenBefore;
+        raylib.cursorHidden =
+            !c.inLobby && !c.studioOpenBefore;  // a match without the studio has it captured
         raylib.Press(KEY_O);
         RunFrame(s);
         SCOPED_TRACE(testing::Message() << "inLobby " << c.inLobby << " open " << c.studioOpenBefore);
         EXPECT_EQ(s.studioOpen, !c.studioOpenBefore);
-        EXPECT_EQ(raylib.CountEvents(c.cursorCall), 1);
-        const WindowCall other =
-            c.cursorCall == WindowCall::EnableCursor ? WindowCall::DisableCursor : WindowCall::EnableCursor;
-        EXPECT_EQ(raylib.CountEvents(other), 0);
+        EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), c.enableCalls);
+        EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), c.disableCalls);
     }
 }
 
@@ -327,5 +328,64 @@ TEST_F(FrameLoop, AMatchThatEndsCapturedPutsAStillPointerBackWhereTheCaptureTook
         ASSERT_TRUE(RunFrame(s));
         EXPECT_EQ(!s.inLobby, c.oneClickDeploys)
             << "a click on DEPLOY, and only there, starts the next match";
+    }
+}
+
+// The studio opened by O shows the free pointer where the player's hand left it, and one click there, without
+// a move, is the player's click: on the desktop (XWayland) a pointer raylib moved to the window's middle
+// clicked the row drawn there, the backpack's. In the lobby the pointer is free already and stays put; in a
+// match a mouse that did not move while captured has it where the capture took it (DEPLOY, or DONE).
+TEST_F(FrameLoop, TheStudioOpensWithTheFreePointerWhereTheHandLeftIt) {
+    constexpr Vector2 kOnDeploy = {200.0f, 283.0f};   // pixels, inside DEPLOY, off the studio's panel
+    constexpr Vector2 kOnBodyRow = {630.0f, 164.0f};  // pixels, the studio's first row
+    constexpr Vector2 kOnDone = {630.0f, 428.0f};     // pixels, the studio's DONE
+    struct Case {
+        const char* name;
+        bool inMatch;       // deployed from kOnDeploy, the mouse still since
+        bool closedByDone;  // the studio opened in the match and closed by DONE first
+        Vector2 pointerAfterO;
+        int bodyClicks;
+        bool oneClickCloses;
+    };
+    for (const Case c : {Case{"the lobby", false, false, kOnBodyRow, 1, false},
+                         Case{"a match, still since DEPLOY", true, false, kOnDeploy, 0, false},
+                         Case{"a match, still since DONE", true, true, kOnDone, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        ResetDouble();
+        GameState s;
+        raylib.mousePosition = kOnBodyRow;
+        if (c.inMatch) {
+            raylib.ClickAt(kOnDeploy.x, kOnDeploy.y);
+            ASSERT_TRUE(RunFrame(s));
+            ASSERT_FALSE(s.inLobby);
+            raylib.mouseDown[MOUSE_BUTTON_LEFT] = false;
+            ASSERT_TRUE(RunFrame(s));
+        }
+        if (c.closedByDone) {
+            raylib.Press(KEY_O);
+            ASSERT_TRUE(RunFrame(s));
+            raylib.ClickAt(kOnDone.x, kOnDone.y);
+            ASSERT_TRUE(RunFrame(s));
+            raylib.mouseDown[MOUSE_BUTTON_LEFT] = false;
+            ASSERT_TRUE(raylib.cursorHidden) << "DONE captures the cursor again";
+            ASSERT_TRUE(RunFrame(s));
+        }
+        const int bodyBefore = s.bodyType;
+        const int backpackBefore = s.backpackColorIndex;
+        raylib.ClearRecords();
+        raylib.Press(KEY_O);
+        ASSERT_TRUE(RunFrame(s));
+        ASSERT_TRUE(s.studioOpen);
+        EXPECT_FALSE(raylib.cursorHidden);
+        EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), c.inMatch ? 1 : 0);
+        EXPECT_EQ(raylib.mousePosition.x, c.pointerAfterO.x);
+        EXPECT_EQ(raylib.mousePosition.y, c.pointerAfterO.y);
+
+        // One click where the pointer stands.
+        raylib.mouseDown[MOUSE_BUTTON_LEFT] = raylib.mousePressed[MOUSE_BUTTON_LEFT] = true;
+        ASSERT_TRUE(RunFrame(s));
+        EXPECT_EQ(s.bodyType, (bodyBefore + c.bodyClicks) % 2);
+        EXPECT_EQ(s.backpackColorIndex, backpackBefore) << "the row in the window's middle";
+        EXPECT_EQ(!s.studioOpen, c.oneClickCloses);
     }
 }
