@@ -8,9 +8,8 @@ from harness import GameSession
 from spectrum import rms
 from testkit.images import near
 from testkit.layout import BLOCK_BROWN, BLUE, DEPLOY_FILL_POINT, DEPLOY_GREEN, HEIGHT, ON_DEPLOY, ON_DONE, ON_MAP, \
-    STATUS_LINE, STUDIO_PANEL, VERDANT_SKY, WIDTH
+    STATUS_LINE, VERDANT_SKY, WIDTH, studio_shown
 
-STUDIO_BOX = (420, 85, 420, 390)  # x, y, width, height
 SCREEN = (1920, 1080)  # the Xvfb screen, which a full-screen window fills
 
 
@@ -26,12 +25,6 @@ def sky_shown(image):
     """The map's background fills a band above the pillars."""
     band = (0, 60, image.width, 40)
     return image.count(VERDANT_SKY, band) > band[2] * band[3] // 2
-
-
-def studio_shown(image):
-    """The studio panel's dark background fills the strip between its title and its first row."""
-    strip = (STUDIO_BOX[0] + 5, 128, STUDIO_BOX[2] - 10, 12)
-    return image.count(STUDIO_PANEL, strip, tolerance=12) > strip[2] * strip[3] * 9 // 10
 
 
 class Match(unittest.TestCase):

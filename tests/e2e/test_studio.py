@@ -5,8 +5,8 @@ import unittest
 
 from harness import GameSession
 from testkit.images import near
-from testkit.layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DONE, ON_OUTFIT, STUDIO_PANEL, \
-    STUDIO_ROW, close_button_point
+from testkit.layout import BACKDROP, CLOSE_RED, DEPLOY_GREEN, GOLD, IN_STUDIO_PANEL, ON_DONE, ON_OUTFIT, \
+    ON_STUDIO_BODY, STUDIO_BODY_ROW, STUDIO_PANEL, STUDIO_ROW, close_button_point
 
 
 def panel_shown(image):
@@ -22,9 +22,16 @@ class Studio(unittest.TestCase):
     def test_o_and_the_outfit_button_open_it_and_o_and_done_close_it(self):
         with GameSession() as game:
             game.wait_for(panel_gone, message="the lobby without the studio")
+            # The pointer rests where the studio's first row will be: O leaves it there (the game does not
+            # move it to the window's middle, onto the backpack's row), and a click with no move takes the row's
+            # next choice.
+            game.move_mouse(*ON_STUDIO_BODY)
             game.key("o")
             image = game.wait_for(panel_shown, message="O to open the studio")
             self.assertGreater(image.count(GOLD, (440, 102, 300, 22), tolerance=8), 40, "the studio's title")
+            game.click()
+            game.wait_for(lambda after: after.region(STUDIO_BODY_ROW) != image.region(STUDIO_BODY_ROW),
+                          message="one click, with no move, on the studio's first row")
             game.key("o")
             game.wait_for(panel_gone, message="O to close the studio")
 

@@ -3,8 +3,9 @@ XWayland under sway (started headless), and the player's mouse takes the composi
 virtual pointer: relative motion, buttons, the compositor's focus on a click). The lobby, a deploy, mouse look
 far past where the window's edge would stop a free pointer, a shot, away and back (the compositor moving the
 focus to xcalc and back, or a click bringing it back, then the game hidden in the scratchpad and shown again,
-sway's minimise) with the view held; Shift+F and back; the studio; one click on DEPLOY, without a move of the
-mouse, after the bots ended a match; and the close button, status 0."""
+sway's minimise) with the view held; Shift+F and back; one click, without a move of the mouse, on a studio row
+over the lobby, on DEPLOY after the bots ended a match, and on the studio's DONE in a match; and the close
+button, status 0."""
 
 import time
 import unittest
@@ -13,14 +14,15 @@ from desktop import MATCH_END_SECONDS, OTHER_WINDOW_AT, AwayAndBack, OnADesktop,
 from harness import GameSession
 from testkit.game import WINDOW_TITLE
 from testkit.images import near
-from testkit.layout import (CLOSE_RED, HEIGHT, IN_STUDIO_PANEL, ON_DEPLOY, STUDIO_PANEL, STUDIO_PANEL_EXACT, WIDTH,
-                            close_button_point, lobby_shown)
+from testkit.layout import (CLOSE_RED, HEIGHT, ON_DEPLOY, ON_DONE, ON_STUDIO_BODY, STUDIO_BODY_ROW, WIDTH,
+                            close_button_point, lobby_shown, studio_shown)
 from testkit.timing import LOADED_HOLD_SECONDS, wait_until
 from testkit.wayland import SCREEN, SwayServer
 
 FAR_PAST_THE_EDGE = 3000  # pixels of mouse movement to the right: more than twice the window's width
 HAND_PATH_STEPS = 12  # moves of the hand from one window to the other
 FULL_SCREEN_SECONDS = 15  # for the compositor to give the window the whole screen, or its size back
+MATCH_TRIES = 3  # matches in which a round that the bots' end of a match cut short is played
 
 
 class SwayDesktopSession(OnADesktop, GameSession):
@@ -136,12 +138,7 @@ class OnSway(AwayAndBack, unittest.TestCase):
             self.assertTrue(back, "Shift+F again gives the window its size back")
             game.sway.swaymsg("[id=%d] move absolute position 0 0" % game.window)
 
-            game.key("o", hold=LOADED_HOLD_SECONDS)
-            game.wait_for_pixel(*IN_STUDIO_PANEL, STUDIO_PANEL, tolerance=12)
-            game.key("o", hold=LOADED_HOLD_SECONDS)
-            game.wait_for(lambda image: not near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT),
-                          message="the studio closed again")
-
+            self.one_click_on_a_studio_row_over_the_lobby(game)
             self.one_click_deploys_after_a_match(game)
 
             # The close button: the hand goes there and holds the button down until the game ends.
@@ -154,6 +151,60 @@ class OnSway(AwayAndBack, unittest.TestCase):
             finally:
                 game.hand_button(False)
             self.assertEqual(status, 0)
+
+    def one_click_on_a_studio_row_over_the_lobby(self, game):
+        """The hand rests the pointer on where the studio's first row will be, and O opens the studio: one click
+        there, with no move of the mouse, takes that row's next choice (a game that moved the pointer to the
+        window's middle clicked the backpack's row there, while the desktop showed the pointer on the first).
+        O then closes the studio."""
+        gx, gy, _, _ = game.window_rect(game.window)
+        game.hand_to(gx + ON_STUDIO_BODY[0], gy + ON_STUDIO_BODY[1])
+        time.sleep(0.1)
+        game.key("o", hold=LOADED_HOLD_SECONDS)
+        before = game.wait_for(studio_shown, message="O to open the studio over the lobby")
+        pointer = game.pointer()
+        game.fire()
+        game.wait_for(lambda image: image.region(STUDIO_BODY_ROW) != before.region(STUDIO_BODY_ROW),
+                      message="one click, with no move, on the studio's first row")
+        print("sway: over the lobby, one click with no move took the studio's first row's next choice (the X "
+              "server had the pointer at %s, the row's middle at %s)"
+              % (pointer, (gx + ON_STUDIO_BODY[0], gy + ON_STUDIO_BODY[1])))
+        game.key("o", hold=LOADED_HOLD_SECONDS)
+        game.wait_for(lambda image: not studio_shown(image), message="O to close the studio")
+
+    def one_click_on_done_over_a_match(self, game):
+        """In a match O opens the studio and the hand clicks DONE, which captures the cursor again; the mouse
+        then rests, O opens the studio again, and one click, with no move, lands on DONE, where the pointer
+        shows, and closes it (a game that moved the pointer to the window's middle clicked the backpack's row
+        there, and the studio stayed open). The bots end a match within seconds: if they end it before the
+        click, the hand deploys again and plays the round in the next match."""
+        gx, gy, _, _ = game.window_rect(game.window)
+        for attempt in range(1, MATCH_TRIES + 1):
+            if attempt > 1:
+                game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the match")
+                game.hand_to(gx + ON_DEPLOY[0], gy + ON_DEPLOY[1])
+                time.sleep(0.1)
+                game.fire()
+                self.assertTrue(wait_until(lambda: not game.lobby_showing(), 10, interval=0.05),
+                                "one click on DEPLOY starts a match")
+            game.key("o", hold=LOADED_HOLD_SECONDS)
+            game.wait_for(studio_shown, message="O to open the studio over the match")
+            game.hand_to(gx + ON_DONE[0], gy + ON_DONE[1])
+            time.sleep(0.1)
+            game.fire()
+            game.wait_for(lambda image: not studio_shown(image), message="DONE to close the studio")
+            game.key("o", hold=LOADED_HOLD_SECONDS)
+            game.wait_for(studio_shown, message="O to open the studio over the match again")
+            if game.lobby_showing():
+                print("sway: the bots ended match %d before the click on DONE" % attempt)
+                continue
+            pointer = game.pointer()
+            game.fire()
+            game.wait_for(lambda image: not studio_shown(image), message="one click, with no move, on DONE")
+            print("sway: over a match, one click with no move closed the studio by DONE (the X server had the "
+                  "pointer at %s, DONE's middle at %s)" % (pointer, (gx + ON_DONE[0], gy + ON_DONE[1])))
+            return
+        self.fail("the bots ended %d matches before the round was played" % MATCH_TRIES)
 
     def one_click_deploys_after_a_match(self, game):
         """The hand clicks DEPLOY and rests while the bots end the match; the pointer shows on DEPLOY again, and
@@ -176,6 +227,8 @@ class OnSway(AwayAndBack, unittest.TestCase):
                                 "the bots end the match")
                 print("sway: the bots ended the match after %.1f s" % (time.monotonic() - started))
                 game.wait_frames(5)
+            else:
+                self.one_click_on_done_over_a_match(game)
         game.wait_for(lobby_shown, timeout=MATCH_END_SECONDS, message="the end of the second match")
 
 

@@ -185,8 +185,9 @@ class GameSession:
             self.xdotool("mousemove_relative", "--", step_x, step_y)
             self.wait_frames(2)
 
-    def click(self, x, y, hold=None):
-        """A left click at window pixel (x, y), held `hold` seconds (the session's press_seconds unless given)."""
+    def click(self, x=None, y=None, hold=None):
+        """A left click at window pixel (x, y), or where the mouse is, held `hold` seconds (the session's
+        press_seconds unless given)."""
         self._press_and_release(x, y, hold, window_stays=True)
         self.wait_frames(2)
 

@@ -47,6 +47,8 @@ DEPLOY_AREA = (0, 240, 420, 90)  # x, y, w, h around DEPLOY, in which its fill i
 # Areas of the lobby that only the backdrop fills (x, y, w, h).
 BACKDROP_AREAS = {"below the buttons": (0, 320, 420, 400), "below the operative": (420, 560, 860, 160)}
 IN_STUDIO_PANEL = (425, 90)  # inside the studio's panel, above its title
+STUDIO_BOX = (420, 85, 420, 390)  # x, y, w, h of the studio's panel
+STUDIO_BODY_ROW = (440, 145, 380, 38)  # x, y, w, h of the studio's first row
 STATUS_LINE = (20, 20, 330, 22)  # x, y, w, h of "HP: 100 | KILLS: 0 | LODS: 250"
 
 # Aiming with the mouse in a match (0.0025 rad a pixel).
@@ -77,6 +79,16 @@ def lobby_shown(image):
     Wine: the backdrop where nothing is drawn, and DEPLOY's green."""
     return near(image.pixel(*backdrop_point(image.width, image.height)), BACKDROP) and \
         near(image.pixel(*DEPLOY_FILL_POINT), DEPLOY_GREEN)
+
+
+def studio_shown(image):
+    """The studio over the lobby: its panel's colour where the lobby's backdrop, close to it, would be; over a
+    match, 95 % opaque over the scene: the panel's dark background fills the strip between its title and its
+    first row."""
+    if lobby_shown(image):
+        return near(image.pixel(*IN_STUDIO_PANEL), STUDIO_PANEL, STUDIO_PANEL_EXACT)
+    strip = (STUDIO_BOX[0] + 5, 128, STUDIO_BOX[2] - 10, 12)
+    return image.count(STUDIO_PANEL, strip, tolerance=12) > strip[2] * strip[3] * 9 // 10
 
 
 def hair_below_skin(image, box=HEAD_BOX, tolerance=6):
