@@ -103,6 +103,14 @@ def window_rows(display, window, box):
     return [data[y * 4 * w:(y + 1) * 4 * w] for y in range(h)]
 
 
+def window_origin(display, window):
+    """Where a window's own top left corner is on the screen, inside whatever frame a window manager drew round it
+    (xdotool's getwindowgeometry gives the frame's corner under some)."""
+    with connection(display) as x:
+        root_in_window = x.create_resource_object("window", window).translate_coords(x.screen().root, 0, 0)
+    return -root_in_window.x, -root_in_window.y
+
+
 def window_icons(display, window):
     """The images of a window's _NET_WM_ICON: {(width, height): [ARGB pixels as ints, row by row]}."""
     with connection(display) as x:
