@@ -15,11 +15,12 @@ VORN_LINUX_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++ pkg-config
 # Windows edition, strace, the browsers of the web tests (tools/testkit/browsers.py: Chromium, Firefox, and
 # WebKitGTK, whose library carries its MiniBrowser), the window manager that grows Firefox's window to full screen
 # under Xvfb, and the desktop the away-and-back tests play on: a window manager with Alt+Tab and a second
-# program's window that takes the focus (xcalc); and the Wayland desktop the Linux edition is played on too (sway,
-# headless, with XWayland, and xhost, with which XWayland lets root's programs in).
+# program's window that takes the focus (xcalc); and the Wayland desktops the Linux edition is played on too, each
+# headless with XWayland: sway, and GNOME's mutter with a D-Bus session of its own and python3-dbus for its
+# remote-desktop API; xhost, with which XWayland lets the tests' programs in.
 VORN_TEST_PACKAGES=(libgtest-dev python3 python3-pil python3-xlib xvfb xauth xdotool imagemagick pulseaudio
     pulseaudio-utils wine64 strace chromium firefox-esr libwebkit2gtk-4.1-0 evilwm openbox x11-apps sway xwayland
-    x11-xserver-utils)
+    x11-xserver-utils mutter dbus-daemon python3-dbus)
 # The Windows edition (scripts/build-windows): MinGW-w64's x86_64 compilers with POSIX threads, zip, and NSIS for
 # the installer.
 VORN_WINDOWS_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis)
