@@ -18,7 +18,14 @@ from testkit.wayland import SCREEN
 FAR_PAST_THE_EDGE = 3000  # pixels of mouse movement to the right: more than twice the window's width
 HAND_PATH_STEPS = 12  # moves of the hand from one window to the other
 FULL_SCREEN_SECONDS = 15  # for the compositor to give the window the whole screen, or its size back
+SIZE_SETTLE_SECONDS = 0.5  # between two reads of the window's size that must agree
 MATCH_TRIES = 3  # matches in which a round that the bots' end of a match cut short is played
+
+
+def press_o(game):
+    """O, pressed and held as on a loaded machine; the checks press it again when the studio did not follow it
+    within 10 s, where a loaded XWayland now and then loses a key."""
+    game.key("o", hold=LOADED_HOLD_SECONDS)
 
 
 class WaylandHand:
@@ -59,6 +66,8 @@ class OnAWaylandDesktop(AwayAndBack):
     """The checks a Wayland desktop plays beside the away-and-back rounds, mixed into a unittest.TestCase whose
     `play()` opens a session with WaylandHand, and whose `edition` names the desktop in what it prints."""
 
+    sizes_back = [(WIDTH, HEIGHT)]  # the window's sizes after full screen and back that the desktop may give
+
     def test_mouse_look_far_past_the_windows_edge(self):
         """With the cursor captured, the view turns on as long as the mouse moves: an absolute pointer would stop
         at the window's right edge, 1280 - 640 pixels of turn from the middle."""
@@ -83,10 +92,12 @@ class OnAWaylandDesktop(AwayAndBack):
     def test_full_screen_studio_one_click_deploys_after_a_match_and_the_close_button(self):
         with self.play() as game:
             self.in_the_lobby(game)
-            print("%s: Shift+F made the window %s on a %s screen"
-                  % (self.edition, self.shift_f_until(game, SCREEN, "the window filling the screen"), SCREEN))
-            print("%s: Shift+F again made it %s"
-                  % (self.edition, self.shift_f_until(game, (WIDTH, HEIGHT), "the window's size back")))
+            full = self.shift_f(game, "the window filling the screen")
+            print("%s: Shift+F made the window %s on a %s screen" % (self.edition, full, SCREEN))
+            self.assertEqual(full, SCREEN, "Shift+F fills the screen")
+            back = self.shift_f(game, "the window's size back")
+            print("%s: Shift+F again made it %s" % (self.edition, back))
+            self.assertIn(back, self.sizes_back, "Shift+F again gives the window its size back")
             game.window_back_in_place()
 
             self.one_click_on_a_studio_row_over_the_lobby(game)
@@ -105,17 +116,22 @@ class OnAWaylandDesktop(AwayAndBack):
                 game.hand_button(False)
             self.assertEqual(status, 0)
 
-    def shift_f_until(self, game, size, what):
-        """Shift+F, pressed again (at most TRIES times) while the compositor has not given the window `size`
-        within FULL_SCREEN_SECONDS: on a loaded machine XWayland now and then hands the game the F before the
-        Shift ("Key repeat discarded, Wayland compositor doesn't seem to be processing events fast enough")."""
-        def sized():
-            if not wait_until(lambda: game.geometry() == size, FULL_SCREEN_SECONDS):
+    def shift_f(self, game, what):
+        """Shift+F, pressed again (at most TRIES times) while the window keeps its size for FULL_SCREEN_SECONDS:
+        on a loaded machine XWayland now and then hands the game the F before the Shift ("Key repeat discarded,
+        Wayland compositor doesn't seem to be processing events fast enough"). The size the window settles at."""
+        before = game.geometry()
+
+        def resized():
+            if not wait_until(lambda: game.geometry() != before, FULL_SCREEN_SECONDS):
                 raise AssertionError(what)
+            size = None
+            while size != game.geometry():  # the compositor may resize it in more than one step
+                size = game.geometry()
+                time.sleep(SIZE_SETTLE_SECONDS)
             return size
 
-        until_seen(lambda: game.key("shift+f", hold=LOADED_HOLD_SECONDS), sized, what)
-        return game.geometry()
+        return until_seen(lambda: game.key("shift+f", hold=LOADED_HOLD_SECONDS), resized, what)
 
     def one_click_on_a_studio_row_over_the_lobby(self, game):
         """The hand rests the pointer on where the studio's first row will be, and O opens the studio: one click
@@ -125,8 +141,7 @@ class OnAWaylandDesktop(AwayAndBack):
         gx, gy, _, _ = game.window_rect(game.window)
         game.hand_to(gx + ON_STUDIO_BODY[0], gy + ON_STUDIO_BODY[1])
         time.sleep(0.1)
-        game.key("o", hold=LOADED_HOLD_SECONDS)
-        before = game.wait_for(studio_shown, message="O to open the studio over the lobby")
+        before = game.until_shown(lambda: press_o(game), studio_shown, "O to open the studio over the lobby")
         pointer = game.pointer()
         game.fire()
         game.wait_for(lambda image: image.region(STUDIO_BODY_ROW) != before.region(STUDIO_BODY_ROW),
@@ -134,8 +149,7 @@ class OnAWaylandDesktop(AwayAndBack):
         print("%s: over the lobby, one click with no move took the studio's first row's next choice (the X "
               "server had the pointer at %s, the row's middle at %s)"
               % (self.edition, pointer, (gx + ON_STUDIO_BODY[0], gy + ON_STUDIO_BODY[1])))
-        game.key("o", hold=LOADED_HOLD_SECONDS)
-        game.wait_for(lambda image: not studio_shown(image), message="O to close the studio")
+        game.until_shown(lambda: press_o(game), lambda image: not studio_shown(image), "O to close the studio")
 
     def one_click_on_done_over_a_match(self, game):
         """In a match O opens the studio and the hand clicks DONE, which captures the cursor again; the mouse
@@ -152,14 +166,12 @@ class OnAWaylandDesktop(AwayAndBack):
                 game.fire()
                 self.assertTrue(wait_until(lambda: not game.lobby_showing(), 10, interval=0.05),
                                 "one click on DEPLOY starts a match")
-            game.key("o", hold=LOADED_HOLD_SECONDS)
-            game.wait_for(studio_shown, message="O to open the studio over the match")
+            game.until_shown(lambda: press_o(game), studio_shown, "O to open the studio over the match")
             game.hand_to(gx + ON_DONE[0], gy + ON_DONE[1])
             time.sleep(0.1)
             game.fire()
             game.wait_for(lambda image: not studio_shown(image), message="DONE to close the studio")
-            game.key("o", hold=LOADED_HOLD_SECONDS)
-            game.wait_for(studio_shown, message="O to open the studio over the match again")
+            game.until_shown(lambda: press_o(game), studio_shown, "O to open the studio over the match again")
             if game.lobby_showing():
                 print("%s: the bots ended match %d before the click on DONE" % (self.edition, attempt))
                 continue
