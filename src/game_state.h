@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "cursor_capture.h"
 #include "frame_pacing.h"
 #include "match/cover_blocks.h"
 #include "match/enemy_operatives.h"
@@ -84,34 +85,7 @@ struct GameState {
     bool inLobby = true;        // the lobby is shown instead of the match
     bool studioOpen = false;    // the outfit studio overlay is open
     bool everDeployed = false;  // a match was started in this run; never cleared
-    // The left button went down in a match to take the cursor's capture back and is still down: in a browser,
-    // which drops the capture by itself, or as the click that brought the window back from another one.
-    bool recaptureClickHeld = false;
-    // The window had the focus in the last match frame; false while the player is in another window.
-    bool windowFocused = true;
-    // Frames left, after the focus came back to a match, whose mouse movement is dropped: the pointer's jumps
-    // on the way back (entering the window, the capture taken again) are no movement of the player's.
-    int focusSettleFramesLeft = 0;
-    // The pointer was over the window in the last match frame. In the frame it comes back onto the window the
-    // windowing library reports where it entered, a jump of the captured cursor that is no movement of the
-    // player's (a window restored from the task bar, a grab of the window manager's let go).
-    bool pointerOnWindow = true;
-    // Tries left at taking the capture again while the pointer is off the window that has the focus (a
-    // capture that did not take); refilled whenever the pointer is seen over the window, and when the focus
-    // comes back.
-    int captureTriesLeft = 0;
-    // Seconds of match time to wait before the next of those tries, so that the window manager can let its
-    // own grab go.
-    float secondsToNextCapture = 0.0f;
-    // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
-    // cursor no longer captured, and the pointer never leaves the canvas while it holds, so no capture is
-    // taken again.
-    bool captureIsPointerLock = false;
-    // Where the free pointer stood when the match last captured the cursor (the DEPLOY click, the studio
-    // closed), in window pixels, and whether the mouse has moved since: the match's end puts a pointer that
-    // did not move back there.
-    Vector2 pointerAtCapture = {0.0f, 0.0f};
-    bool pointerMovedWhileCaptured = false;
+    CursorCapture capture;      // the cursor's capture in a match (cursor_capture.h)
 
     // Frame pacing (frame_pacing.h). A state made without start-up (the tests, the soak) paces nothing.
     FramePacing framePacing = FramePacing::Uncapped;  // the platform's choice, kept by start-up
@@ -178,8 +152,3 @@ OutfitColors PlayerOutfitColors(const GameState& state);
 
 // Gives back the storage of the match arrays at shutdown: the blocks first, then the bots.
 void ReleaseMatchArrays(GameState& state);
-
-// Captures the cursor for mouse look, noting where the free pointer stands.
-void CaptureCursor(GameState& state);
-// Frees the captured cursor; a pointer the mouse did not move while captured is where the capture took it.
-void FreeCapturedCursor(const GameState& state);

@@ -10,12 +10,12 @@
 #include <future>
 
 #include "audio/synth_sound.h"
+#include "cursor_capture.h"
 #include "game_state.h"
 #include "match/cover_blocks.h"
 #include "match/enemy_operatives.h"
 #include "match/gunfire.h"
 #include "match/player_controller.h"
-#include "platform/cursor_capture.h"
 #include "platform/game_sound.h"
 #include "raylib.h"
 #include "render/arena_scene.h"
@@ -40,93 +40,8 @@ void HandleShellKeys(GameState& state) {
 
     if (IsKeyPressed(KEY_O)) {
         state.studioOpen = !state.studioOpen;
-        // The studio frees a match's captured cursor as the match's end does, and the cursor is captured
-        // again only when the studio closes over a match. A free cursor (the lobby's) is not freed again:
-        // raylib's EnableCursor would move the pointer to the window's middle, onto the studio's backpack
-        // row, and under a Wayland desktop the game alone would see it there.
-        if (state.studioOpen) {
-            if (IsCursorCaptured()) FreeCapturedCursor(state);
-        } else if (!state.inLobby) {
-            CaptureCursor(state);
-        }
+        SetCursorForStudio(state);
     }
-}
-
-// A match with the studio closed wants the cursor captured. In a browser the capture is the browser's pointer
-// lock, which the browser drops by itself (Esc, another tab, a notification); the page then reports the
-// cursor as not captured, and the free cursor would turn the view on its way back to the canvas. On the
-// desktop the windowing library lets the pointer go while another window has the focus, and raylib goes on
-// reporting the cursor as captured: there the focus tells.
-bool WantsCapturedCursor(const GameState& state, bool studioShown) {
-    return !state.inLobby && !studioShown;
-}
-
-// The player went to another window and came back. Away, the pointer wanders over the game's window, and
-// the windowing library reports where it enters even while the cursor is captured; on the way back it moves
-// the pointer to the window's middle and takes the capture again, which can fail while the window manager
-// still holds its own. So the game lets the cursor go and captures it afresh itself, and drops the movement
-// of the first frames back. A browser has already let the capture go (the page reports it lost): the
-// page and the click that takes it back see to it, as for any other loss of the pointer lock.
-// A capture that did not take shows as the pointer off the window while the window has the focus; a restore
-// from the task bar, whose focus goes and comes back inside one of raylib's event waits, unseen by the
-// frames, leaves it so too, and the window manager may still hold its own grab for a while. It is taken again
-// the same way, a tenth of a second apart and at most kCaptureTries times; the tries come back once the
-// pointer is seen over the window again (a library that never reports it back is not captured again every few
-// frames). Returns true when the pointer came onto the window in this frame: the windowing library then
-// reports where it entered, whenever that is after the focus came back, and that jump turns nothing.
-bool FollowWindowFocus(GameState& state, bool studioShown, float dt) {
-    const bool focused = IsWindowFocused();
-    const bool cameBack = focused && !state.windowFocused;
-    state.windowFocused = focused;
-    if (state.focusSettleFramesLeft > 0) state.focusSettleFramesLeft--;
-    state.secondsToNextCapture = std::max(state.secondsToNextCapture - dt, 0.0f);
-    const bool onWindow = IsCursorOnScreen();
-    const bool entered = onWindow && !state.pointerOnWindow;
-    state.pointerOnWindow = onWindow;
-    if (cameBack || onWindow) state.captureTriesLeft = kCaptureTries;
-    const bool slipped = !state.captureIsPointerLock && focused && !onWindow && IsCursorCaptured() &&
-                         state.captureTriesLeft > 0 && state.secondsToNextCapture == 0.0f;
-    if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return entered;
-    if (IsCursorCaptured()) {
-        EnableCursor();
-        DisableCursor();
-    }
-    state.secondsToNextCapture = kCaptureTryGapSeconds;
-    // A try again drops no frames: raylib puts its own cursor in the middle with the capture, so the try
-    // moves nothing, and a pointer that the library never reports back over the window would otherwise have
-    // every try take mouse look and the gun from the player for a while.
-    if (!cameBack) {
-        state.captureTriesLeft--;
-        return entered;
-    }
-    state.focusSettleFramesLeft = kFocusSettleFrames;
-    return entered;
-}
-
-// The click that takes the capture back asks for it again (the browser grants it on the release, a gesture of
-// the player's) and stays no shot and no click on the close button until the button comes up.
-void FollowRecaptureClick(GameState& state, bool studioShown) {
-    if (!WantsCapturedCursor(state, studioShown)) {
-        state.recaptureClickHeld = false;
-        return;
-    }
-    if (!IsCursorCaptured() && IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
-        state.recaptureClickHeld = true;
-        DisableCursor();
-    }
-    // The click that brought the window back (it reaches the game with the focus or a frame after it), or a
-    // button held from before the player left, is taken the same way.
-    const bool settling = !state.windowFocused || state.focusSettleFramesLeft > 0;
-    if (settling && IsMouseButtonDown(MOUSE_BUTTON_LEFT)) state.recaptureClickHeld = true;
-    if (!IsMouseButtonDown(MOUSE_BUTTON_LEFT)) state.recaptureClickHeld = false;
-}
-
-// True while the match wants the cursor captured and does not have it (the window without the focus, or the
-// cursor not captured), in the first frames after the focus came back, or while the click that takes the
-// capture back is still down: mouse look, firing and the close button then wait, as under the studio.
-bool CaptureHeldBack(const GameState& state, bool studioShown) {
-    const bool captured = IsCursorCaptured() && state.windowFocused && state.focusSettleFramesLeft == 0;
-    return WantsCapturedCursor(state, studioShown) && (!captured || state.recaptureClickHeld);
 }
 
 // Draws the close button last, over everything; true when it was clicked and `clicksHeld` is false.
@@ -168,14 +83,10 @@ bool UpdateMatch(GameState& state, float dt) {
         // one that the mouse did not move comes back where the capture took it (on DEPLOY), where a Wayland
         // desktop still shows it.
         state.inLobby = true;
-        if (IsCursorCaptured()) FreeCapturedCursor(state);
+        FreeCapturedCursor(state);
     }
-    const Vector2 mouseMove = GetMouseDelta();
-    if (IsCursorCaptured() && (mouseMove.x != 0.0f || mouseMove.y != 0.0f))
-        state.pointerMovedWhileCaptured = true;
     const bool studioShown = state.studioOpen;
-    const bool pointerEntered = FollowWindowFocus(state, studioShown, dt);
-    FollowRecaptureClick(state, studioShown);
+    const bool pointerEntered = FollowCursorCapture(state, studioShown, dt);
     // A cursor not captured, by the browser or in another window, pauses mouse look and firing as the studio
     // does.
     const bool lookAndFirePaused = studioShown || CaptureHeldBack(state, studioShown);
@@ -208,13 +119,7 @@ void StartMatch(GameState& state) {
     state.enemies.clear();
     state.coverBlocks.clear();
     SpawnEnemies(state);
-    // The DEPLOY click came through the window: it has the focus.
-    state.windowFocused = true;
-    state.focusSettleFramesLeft = 0;
-    state.pointerOnWindow = true;
-    state.captureTriesLeft = kCaptureTries;
-    state.secondsToNextCapture = 0.0f;
-    CaptureCursor(state);
+    CaptureCursorForMatch(state);
     state.everDeployed = true;
 }
 

@@ -17,13 +17,6 @@ inline constexpr int kWindowWidth = 1280;  // pixels at start
 inline constexpr int kWindowHeight = 720;  // pixels at start
 inline constexpr const char* kWindowTitle = "VORN ROYALE v1.10 // WINDOWS EDITION";
 
-// The frames after the focus comes back to a match that take no mouse look and no fire.
-inline constexpr int kFocusSettleFrames = 3;
-// A capture that did not take is taken again at most this many times, this far apart in match time: a second
-// in all, however few frames a slow machine draws, for the window manager to let its own grab go.
-inline constexpr int kCaptureTries = 10;
-inline constexpr float kCaptureTryGapSeconds = 0.1f;
-
 // Opens the window, paced as `pacing` says (frame_pacing.h), and the audio device and makes the two sounds
 // into `state`. False when the window cannot be opened; the platform's main says so in its own way.
 bool StartUp(GameState& state, FramePacing pacing);

@@ -2,8 +2,8 @@
 // The HUD of a match and the close button of both screens; what follows the window size is read every frame.
 #include "render/match_hud.h"
 
+#include "cursor_capture.h"
 #include "game_state.h"
-#include "platform/cursor_capture.h"
 #include "raylib.h"
 #include "render/screen_click.h"
 

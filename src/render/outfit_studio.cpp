@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "cursor_capture.h"
 #include "game_state.h"
 #include "raylib.h"
 #include "render/screen_click.h"
@@ -115,6 +116,6 @@ void DrawOutfitStudio(GameState& state) {
     if (WasClicked(kDoneLook.area)) {
         state.studioOpen = false;
         // In a match the cursor goes back to mouse look.
-        if (!state.inLobby) CaptureCursor(state);
+        SetCursorForStudio(state);
     }
 }

@@ -78,7 +78,7 @@ TEST_F(CapturedCursor, WithTheCursorCapturedAsOnTheDesktopNothingOfThisRuns) {
     EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 1) << "the press fires at once";
     EXPECT_NE(state.yaw, yaw);
     EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 0);
-    EXPECT_FALSE(state.recaptureClickHeld);
+    EXPECT_FALSE(state.capture.recaptureClickHeld);
 }
 
 TEST_F(CapturedCursor, UnderTheStudioAndInTheLobbyTheFreeCursorClicksAsBefore) {
@@ -90,7 +90,7 @@ TEST_F(CapturedCursor, UnderTheStudioAndInTheLobbyTheFreeCursorClicksAsBefore) {
     raylib.ClickAt(kOnCloseButton.x, kOnCloseButton.y);
     EXPECT_FALSE(RunFrame(state)) << "the close button ends the game over the studio";
     EXPECT_EQ(raylib.CountEvents(WindowCall::DisableCursor), 0);
-    EXPECT_FALSE(state.recaptureClickHeld);
+    EXPECT_FALSE(state.capture.recaptureClickHeld);
 }
 
 }  // namespace
