@@ -81,7 +81,7 @@ bool FollowWindowFocus(GameState& state, bool studioShown, float dt) {
     const bool entered = onWindow && !capture.pointerOnWindow;
     capture.pointerOnWindow = onWindow;
     if (cameBack || onWindow) capture.captureTriesLeft = kCaptureTries;
-    const bool slipped = !capture.captureIsPointerLock && focused && !onWindow && IsCursorCaptured() &&
+    const bool slipped = !CaptureIsPointerLock() && focused && !onWindow && IsCursorCaptured() &&
                          capture.captureTriesLeft > 0 && capture.secondsToNextCapture == 0.0f;
     if (!(cameBack || slipped) || !WantsCapturedCursor(state, studioShown)) return entered;
     if (IsCursorCaptured()) {

@@ -37,10 +37,6 @@ struct CursorCapture {
     // Seconds of match time to wait before the next of those tries, so that the window manager can let its
     // own grab go.
     float secondsToNextCapture = 0.0f;
-    // The capture is the browser's pointer lock (set by the web edition's main): its loss is reported as the
-    // cursor no longer captured, and the pointer never leaves the canvas while it holds, so no capture is
-    // taken again.
-    bool captureIsPointerLock = false;
     // Where the free pointer stood when the match last captured the cursor (the DEPLOY click, the studio
     // closed), in window pixels, and whether the mouse has moved since: the match's end puts a pointer that
     // did not move back there.

@@ -7,3 +7,7 @@
 
 // True while the cursor is captured: hidden, and its movement read as mouse look.
 bool IsCursorCaptured();
+
+// True where the capture is the browser's pointer lock: its loss shows as IsCursorCaptured turning false, and
+// the pointer never leaves the canvas while it holds.
+bool CaptureIsPointerLock();

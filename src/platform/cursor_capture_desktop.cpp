@@ -8,3 +8,7 @@
 bool IsCursorCaptured() {
     return IsCursorHidden();
 }
+
+bool CaptureIsPointerLock() {
+    return false;
+}

@@ -11,3 +11,7 @@ EM_JS(int, PagePointerLocked, (), { return document.pointerLockElement ? 1 : 0; 
 bool IsCursorCaptured() {
     return PagePointerLocked() != 0;
 }
+
+bool CaptureIsPointerLock() {
+    return true;
+}

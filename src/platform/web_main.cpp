@@ -28,7 +28,6 @@ void RunBrowserFrame(void* game) {
 
 int main() {
     GameState* state = new GameState;  // on the heap: the loop runs after main has stopped
-    state->capture.captureIsPointerLock = true;
     if (!StartUp(*state, FramePacing::ByBrowser)) {
         std::fputs("vorn_royale: could not open the game window: the browser offers no WebGL\n", stderr);
         delete state;
