@@ -89,12 +89,12 @@ bool UpdateMatch(GameState& state, float dt) {
     const bool pointerEntered = FollowCursorCapture(state, studioShown, dt);
     // A cursor not captured, by the browser or in another window, pauses mouse look and firing as the studio
     // does.
-    const bool lookAndFirePaused = studioShown || CaptureHeldBack(state, studioShown);
+    const bool captureHeldBack = CaptureHeldBack(state, studioShown);
 
-    UpdatePlayer(state, dt, lookAndFirePaused || pointerEntered);
+    UpdatePlayer(state, dt, studioShown || captureHeldBack || pointerEntered);
     if (IsKeyPressed(KEY_Q)) PlaceCoverBlock(state);
     ReadWeaponHotkeys(state);
-    UpdateGunfire(state, dt, lookAndFirePaused);
+    UpdateGunfire(state, dt, studioShown || captureHeldBack);
     UpdateEnemies(state, dt);
     UpdateMatchCamera(state);
     return studioShown;

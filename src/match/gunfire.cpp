@@ -45,11 +45,11 @@ void DamageBot(GameState& state, EnemyOperative& bot, const GunSpec& gun) {
 
 }  // namespace
 
-void UpdateGunfire(GameState& state, float dt, bool studioShown) {
+void UpdateGunfire(GameState& state, float dt, bool firePaused) {
     // Unclamped: each timer settles between -dt and 0.
     if (state.fireCooldown > 0.0f) state.fireCooldown -= dt;
     if (state.muzzleFlashTime > 0.0f) state.muzzleFlashTime -= dt;
-    if (!studioShown && IsMouseButtonDown(MOUSE_BUTTON_LEFT) && state.fireCooldown <= 0.0f) FireShot(state);
+    if (!firePaused && IsMouseButtonDown(MOUSE_BUTTON_LEFT) && state.fireCooldown <= 0.0f) FireShot(state);
 }
 
 void FireShot(GameState& state) {

@@ -4,9 +4,9 @@
 
 struct GameState;
 
-// Counts the gun timers down, then fires when the left button is held, the studio is not shown and the gun is
-// ready.
-void UpdateGunfire(GameState& state, float dt, bool studioShown);
+// Counts the gun timers down, then fires when the left button is held, `firePaused` is false (the studio not
+// shown, the cursor's capture not held back) and the gun is ready.
+void UpdateGunfire(GameState& state, float dt, bool firePaused);
 
 // One shot of the selected gun: cooldown, sound, recoil, hit test, kill and muzzle flash.
 void FireShot(GameState& state);

@@ -65,8 +65,8 @@ bool AdvanceMatchClock(GameState& state, float dt) {
     return state.matchTimeLeft <= 0.0f || state.hp <= 0;
 }
 
-void UpdatePlayer(GameState& state, float dt, bool studioShown) {
-    if (!studioShown) LookWithMouse(state);
+void UpdatePlayer(GameState& state, float dt, bool mouseLookPaused) {
+    if (!mouseLookPaused) LookWithMouse(state);
     WalkWithKeys(state, dt);
     JumpAndFall(state, dt);
 }

@@ -12,8 +12,9 @@ constexpr float kPitchUpLimit = 0.75f;     // radians
 // below).
 bool AdvanceMatchClock(GameState& state, float dt);
 
-// Mouse look (skipped while the studio is shown), movement, jump and gravity, in this order.
-void UpdatePlayer(GameState& state, float dt, bool studioShown);
+// Mouse look (skipped while `mouseLookPaused`: the studio shown, the capture held back), movement, jump and
+// gravity, in this order.
+void UpdatePlayer(GameState& state, float dt, bool mouseLookPaused);
 
 // Keys 1, 2 and 3 pick the carbine, the Desert Eagle and the Glock.
 void ReadWeaponHotkeys(GameState& state);
