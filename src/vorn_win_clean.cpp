@@ -56,7 +56,7 @@ bool RunLobbyFrame(GameState& state) {
     SetLobbyCamera(state);
     BeginDrawing();
     DrawLobbyTurntable(state);
-    DrawLobbyScreen(state);  // a DEPLOY click starts the match here
+    if (DrawLobbyScreen(state)) StartMatch(state);  // DEPLOY clicked
     // Taken after the lobby's clicks, so its outfit button shows the overlay in this same frame.
     const bool studioShown = state.studioOpen;
     if (studioShown) DrawOutfitStudio(state);

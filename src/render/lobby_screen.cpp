@@ -5,7 +5,6 @@
 #include "game_state.h"
 #include "raylib.h"
 #include "render/screen_click.h"
-#include "vorn_win_clean.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ void DrawButton(const LobbyButton& button, const char* label) {
 
 }  // namespace
 
-void DrawLobbyScreen(GameState& state) {
+bool DrawLobbyScreen(GameState& state) {
     DrawText(kTitleText, kTitleX, kTitleY, kTitleFontSize, kTitleColor);
     DrawText(TextFormat("LODS: %d", state.lods), GetScreenWidth() - kLodsFromRightEdge, kLodsY, kLodsFontSize,
              kLodsColor);
@@ -62,5 +61,5 @@ void DrawLobbyScreen(GameState& state) {
     if (WasClicked(kMapButton.area)) state.mapIndex = (state.mapIndex + 1) % kMapCount;
     if (WasClicked(kGunButton.area)) state.gunIndex = (state.gunIndex + 1) % kGunCount;
     if (WasClicked(kOutfitButton.area)) state.studioOpen = !state.studioOpen;
-    if (WasClicked(kDeployButton.area)) StartMatch(state);
+    return WasClicked(kDeployButton.area);
 }

@@ -4,5 +4,6 @@
 
 struct GameState;
 
-// Draws the lobby's 2D elements, then applies this frame's click on them.
-void DrawLobbyScreen(GameState& state);
+// Draws the lobby's 2D elements, then applies this frame's click on them; true when DEPLOY was clicked, which
+// the loop answers with StartMatch.
+bool DrawLobbyScreen(GameState& state);
