@@ -1,6 +1,6 @@
 // src/vorn_win_clean.cpp
 // Start-up, the frame loop, the deploy action and shutdown: the same on every platform. Each platform's main
-// (src/platform/) calls them.
+// (src/entry/) calls them.
 #include "vorn_win_clean.h"
 
 #include <pthread.h>

@@ -1,12 +1,12 @@
-// src/platform/desktop_main.cpp
+// src/entry/desktop_main.cpp
 // The desktop game's entry point (Linux and Windows): reads its one option, opens the window, or says why it
 // cannot, then runs the frame loop until the player quits.
 #include <cstdio>
 #include <cstring>
 
 #include "game_state.h"
+#include "platform/window_failure.h"
 #include "vorn_win_clean.h"
-#include "window_failure.h"
 
 constexpr int kWindowFailureStatus = 1;  // the program's exit status when its window cannot be opened
 constexpr int kUsageStatus = 2;          // the program's exit status when its command line is not understood

@@ -1,4 +1,4 @@
-// src/platform/web_main.cpp
+// src/entry/web_main.cpp
 // The web edition's entry point. In a browser the browser owns the loop: it calls RunBrowserFrame once for
 // every frame it presents. The program's end reaches the page as Module.onExit, called with the exit status;
 // a browser without WebGL fails InitWindow, which returns, and the page says so.
