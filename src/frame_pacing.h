@@ -1,7 +1,6 @@
 // src/frame_pacing.h
-// Frames paced to the display: the window asks the driver for vertical sync, and where the driver gives none
-// (no vertical blank: a virtual display, some virtual machines and drivers) the loop waits to the display's
-// refresh rate itself, through raylib's own frame target.
+// Frames paced to the display: vertical sync asked for, and where the driver gives none (a virtual display)
+// raylib's SetTargetFPS at the monitor's refresh rate.
 #pragma once
 
 struct GameState;
@@ -17,20 +16,15 @@ enum class FramePacing {
 inline constexpr int kFallbackRefreshHz = 60;
 // The pacing is judged over windows of this many frames...
 inline constexpr int kPacingWindowFrames = 30;
-// ...a window is fast when the median of its frame times is below this share of the display's refresh period.
-// Vertical sync holds frames to the period; the median passes over the few frames a driver's queue gives back
-// at once (at the start, after a stall) and over the slow frames of a loaded machine...
+// ...a window is fast when its median frame time is below this share of the refresh period; the median passes
+// over the frames a driver's queue returns at once and the slow frames of a loaded machine...
 inline constexpr float kFastWindowShareOfPeriod = 0.8f;
-// ...and the driver gives no vertical sync once fast windows outnumber the others by this many (counted up
-// for a fast one, down for another, never below 0): one fast window changes nothing.
+// ...and vertical sync is taken as missing once fast windows outnumber the others by this many.
 inline constexpr int kFastWindowsForNoVsync = 2;
 
-// Part of start-up, once the window is open: keeps `pacing` and reads the refresh rate of the window's
-// monitor.
+// Part of start-up, once the window is open: keeps `pacing` and reads the monitor's refresh rate.
 void StartFramePacing(GameState& state, FramePacing pacing);
 
-// Every frame, with its raw frame time: where the frames come back clearly faster than the display shows
-// them, sets raylib's frame target to the display's refresh rate, once; raylib then waits the rest of every
-// frame's period at the end of its drawing, and the frame time it reports, the match's clock, takes that
-// wait.
+// Every frame, with its raw frame time: once the frames run clearly faster than the display, sets raylib's
+// frame target to its refresh rate; GetFrameTime, the match's clock, then includes raylib's wait.
 void FollowFramePacing(GameState& state, float rawFrameSeconds);

@@ -78,8 +78,7 @@ constexpr std::array<Color, kOutfitColorCount> kOutfitPalette{{
 constexpr int kBottomsPaletteEntry = 0;
 constexpr float kCameraFieldOfViewDegrees = 68.0f;  // vertical
 
-// Every variable of a run. The defaults below are the start-up values; the two sounds are made by the
-// frame loop's start-up once the audio device is open.
+// Every variable of a run, at its start-up value; StartUp makes the two sounds once the audio device is open.
 struct GameState {
     // Screens
     bool inLobby = true;        // the lobby is shown instead of the match

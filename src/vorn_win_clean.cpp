@@ -77,18 +77,12 @@ bool RunMatchFrame(GameState& state, float rawFrameTime) {
 
 bool UpdateMatch(GameState& state, float dt) {
     if (AdvanceMatchClock(state, dt)) {
-        // Back to the lobby from the next frame on; this one still runs and draws as a match frame. A cursor
-        // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
-        // window's middle, away from where the player's hand has it (on the close button, say). A captured
-        // one that the mouse did not move comes back where the capture took it (on DEPLOY), where a Wayland
-        // desktop still shows it.
+        // This frame still runs and draws as a match frame; the lobby shows from the next one.
         state.inLobby = true;
         FreeCapturedCursor(state);
     }
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowCursorCapture(state, studioShown, dt);
-    // A cursor not captured, by the browser or in another window, pauses mouse look and firing as the studio
-    // does.
     const bool captureHeldBack = CaptureHeldBack(state, studioShown);
 
     UpdatePlayer(state, dt, studioShown || captureHeldBack || pointerEntered);
@@ -149,9 +143,8 @@ void MakeGameSounds(GameState& state) {
     state.hitSound = MakeSynthSound(kHitStartHz, kHitEndHz, kHitSeconds, false);
 }
 
-// A sound server that died under the game (it crashed, or was restarted after an update) leaves raylib's
-// audio thread waiting for ever on the dead connection, and closing the audio device waits for that thread:
-// past this deadline the game leaves the audio device behind and goes on to close the window.
+// CloseGameSound waits for ever for raylib's audio thread when the sound server died under it: past this
+// deadline the device is left behind and the window closes.
 constexpr float kSoundCloseDeadlineSeconds = 0.25f;
 
 void ShutDown(GameState& state) {

@@ -7,11 +7,10 @@
 
 struct GameState;
 
-// The game's window: its flags, its size at start and its title. The benchmark's bare window opens with the
-// same, for a fair comparison; CMake reads the title from here for the web page's title and the desktop
-// entry's window class (raylib's windowing library names the X11 window class after the title).
+// The game's window, which the benchmark's bare window copies. CMake reads kWindowTitle for the web page's
+// title and the desktop entry's window class (GLFW names the X11 class after the title).
 inline constexpr unsigned int kWindowFlags = FLAG_MSAA_4X_HINT | FLAG_WINDOW_RESIZABLE;
-// With frames paced to the display (the desktop's default) the window also asks the driver for vertical sync.
+// FramePacing::ToDisplay also asks the driver for vertical sync.
 inline constexpr unsigned int kPacedWindowFlags = kWindowFlags | FLAG_VSYNC_HINT;
 inline constexpr int kWindowWidth = 1280;  // pixels at start
 inline constexpr int kWindowHeight = 720;  // pixels at start
@@ -24,13 +23,12 @@ bool StartUp(GameState& state, FramePacing pacing);
 // Makes the shot and the hit sound into `state`; part of StartUp.
 void MakeGameSounds(GameState& state);
 
-// Closes the audio device and the window, then gives back the storage of the match arrays. An audio device
-// that does not close within a quarter of a second (its sound server died) is left behind; the window closes.
+// Closes the audio device, or leaves it behind after a quarter of a second (its sound server died), and the
+// window, then gives back the storage of the match arrays.
 void ShutDown(GameState& state);
 
-// Makes `call` on a helper thread and waits at most `seconds` for it: true when it returned in time. A call
-// that has not is left to finish on its own, or to end with the process. Where no thread can be made, `call`
-// runs on the caller's thread and is waited for.
+// Makes `call` on a helper thread and waits at most `seconds`: true when it returned in time; a late call is
+// left running. Where no thread can be made, `call` runs on the caller's thread.
 bool CallWithin(void (*call)(), float seconds);
 
 // Runs one frame: the shell's keys, then a lobby frame or a match frame. False when the program should shut
