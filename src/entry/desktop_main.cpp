@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
         pacing = FramePacing::Uncapped;
     }
     GameState state;  // every field at its start-up value but the two sounds, which StartUp makes
-    // raylib's InitWindow returns without a window when the display cannot give one (none answers, it has no
-    // OpenGL, or its OpenGL stops below 2.1): the game then says why and ends.
+    // InitWindow returns without a window when the display gives none (no display, no OpenGL 2.1).
     if (!StartUp(state, pacing)) {
         ReportWindowFailure();
         return kWindowFailureStatus;

@@ -1,8 +1,6 @@
 // src/platform/cursor_capture.h
-// Whether the mouse is captured for mouse look, as each platform knows it: the windowing library's hidden,
-// captured cursor on the desktop (cursor_capture_desktop.cpp), the browser's pointer lock in a page
-// (cursor_capture_web.cpp), which the browser also lets go by itself. CMake compiles the one that belongs to
-// the platform.
+// Whether the mouse is captured, one file a platform that CMake picks: raylib's hidden cursor on the desktop
+// (cursor_capture_desktop.cpp), the page's pointer lock in a browser (cursor_capture_web.cpp).
 #pragma once
 
 // True while the cursor is captured: hidden, and its movement read as mouse look.

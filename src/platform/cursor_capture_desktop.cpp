@@ -1,6 +1,5 @@
 // src/platform/cursor_capture_desktop.cpp
-// On the desktop raylib's DisableCursor hides and captures the cursor, and its EnableCursor frees it: the
-// hidden cursor is the captured one.
+// On the desktop DisableCursor hides and captures the cursor together: the hidden cursor is the captured one.
 #include "cursor_capture.h"
 
 #include "raylib.h"

@@ -1,7 +1,6 @@
 // src/platform/cursor_capture_web.cpp
-// In a page the capture is the browser's pointer lock, which raylib asks for and the browser grants, or takes
-// back by itself (Esc, another tab or window). raylib's web platform follows the lock for its own mouse
-// movement but reports only a cursor hidden by HideCursor, so the page is asked.
+// In a page the capture is the browser's pointer lock, which the browser also drops by itself; raylib's
+// IsCursorHidden does not follow it, so document.pointerLockElement is asked.
 #include <emscripten/emscripten.h>
 
 #include "cursor_capture.h"

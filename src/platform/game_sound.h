@@ -1,8 +1,6 @@
 // src/platform/game_sound.h
-// How the game's sounds reach the player, in each platform's own way: through raylib's audio device on the
-// desktop (game_sound_desktop.cpp), through the page's own Web Audio in a browser (game_sound_web.cpp), where
-// raylib's device would mix every sound on the page's main thread a callback late. CMake compiles the one
-// that belongs to the platform; the game calls these four and never learns which one runs.
+// The game's sound output, one file a platform that CMake picks: raylib's audio device on the desktop
+// (game_sound_desktop.cpp), the page's Web Audio in a browser (game_sound_web.cpp).
 #pragma once
 
 #include "raylib.h"
@@ -18,6 +16,5 @@ Sound LoadGameSound(Wave wave);
 // sound is one voice, never layered over itself.
 void PlayGameSound(Sound sound);
 
-// Closes the sound output at shutdown. On the desktop it can wait for ever on a sound server that died (see
-// ShutDown, which gives it a deadline).
+// Closes the sound output at shutdown; it can hang on a dead sound server, so ShutDown gives it a deadline.
 void CloseGameSound();

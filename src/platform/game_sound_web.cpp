@@ -1,36 +1,23 @@
 // src/platform/game_sound_web.cpp
-// In a browser the page's own Web Audio plays the sounds. raylib's audio device is never opened there: it
-// mixes through a ScriptProcessorNode on the page's main thread, so a shot waited for the next frame, then
-// for the node's next callback, then for the periods the browser buffers behind it (and in WebKit an idle
-// node delays every sound of its context and drops a late one). Here each sound is an AudioBuffer made once
-// at start-up, and each play starts a buffer source at once, through one gain node, in one AudioContext.
-// Nothing runs in that context between sounds.
-//
-// Where things live: the page's side is the object Module.gameSound (its context, its gain node, the buffers
-// in the order they were made, and the voice playing each). raylib's audio is not opened on the web, so a
-// Sound made here carries no raylib buffer: its `stream.buffer` field holds the page's number of the sound
-// plus one, and is never dereferenced (nothing of raylib's audio is called on the web); an empty Sound{} is
-// no sound. Its other fields describe the samples, as raylib's would.
+// In a browser the page's Web Audio plays the sounds, each an AudioBuffer started at once by PlayPageSound:
+// raylib's audio device mixes on the page's main thread, a frame and a callback late.
+// Module.gameSound holds the page's side; a Sound's `stream.buffer` holds its page number plus one, never
+// dereferenced, as raylib's audio is never opened here.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 
 #include "game_sound.h"
 
-// raylib plays a sound at volume 1.0 under a master volume of 1.0 into a stereo device, and at the centre of
-// its pan law each channel gets 0.5 × 0.5 × (3 − 0.5²) = 0.6875 of the sample, a 16-bit sample taken as
-// sample / 32768. The page gives its sounds the same gain, so a shot is as loud in a browser as on the
-// desktop.
+// raylib's gain at the centre of its pan law, 0.5 × 0.5 × (3 − 0.5²): a shot as loud as on the desktop.
 constexpr float kCentrePanLevel = 0.6875f;        // of each sample, in each of the two channels
 constexpr float kSixteenBitFullScale = 32768.0f;  // a 16-bit sample's value at 1.0
 constexpr int kNoPageSound = -1;
 constexpr unsigned int kPageSoundBitsPerSample = 16;  // the game's sounds: 16-bit mono (src/audio/)
 constexpr unsigned int kPageSoundChannels = 1;
 
-// One AudioContext for the game's life, made at start-up. Browsers keep it suspended until the player's first
-// gesture on the page, so every event of a click or a key asks for it to run (a running context is left as it
-// is): under its own autoplay rules WebKit left gunshots unheard when it was asked only as a button or key
-// went down. Added on the window in the capturing phase, before the game's own listeners see the event.
+// One AudioContext for the game's life. Browsers suspend it until a gesture, so every mouse and key event
+// resumes it, in the capturing phase before the game's listeners (WebKit honours only some of them).
 // The page's script, which clang-format would read as C++.
 // clang-format off
 EM_JS(void, OpenPageSound, (float gain), {
@@ -48,8 +35,8 @@ EM_JS(void, OpenPageSound, (float gain), {
         function(type) { window.addEventListener(type, unlock, true); });
 });
 
-// The samples become an AudioBuffer at their own rate, which the browser resamples to its output's as raylib
-// does to the device's. Returns the page's number of the sound, or -1 without Web Audio.
+// The samples become an AudioBuffer at their own rate, resampled by the browser. Returns the page's number of
+// the sound, or -1 without Web Audio.
 EM_JS(int, LoadPageSound, (const short* samples, int sampleCount, int sampleRate, float fullScale), {
     const sound = Module.gameSound;
     if (!sound) return -1;
@@ -63,9 +50,8 @@ EM_JS(int, LoadPageSound, (const short* samples, int sampleCount, int sampleRate
     return sound.buffers.length - 1;
 });
 
-// A sound that still plays is stopped and started again from its beginning, as raylib restarts it on the
-// desktop. A context the browser has stopped since (WebKit may, between sounds) is asked to run again, and the
-// sound starts with it rather than never: the game plays no sound before the click that deploys.
+// A sound still playing restarts from its beginning, as raylib's does. A context the browser suspended since
+// (WebKit may) is resumed, and the sound starts with it.
 EM_JS(void, PlayPageSound, (int id), {
     const sound = Module.gameSound;
     if (!sound || sound.context.state === "closed" || !sound.buffers[id]) return;
@@ -93,7 +79,7 @@ EM_JS(void, ClosePageSound, (), {
 
 namespace {
 
-// The page's number of a sound, kept in the Sound's stream.buffer as that number plus one (see the top).
+// The page's number of a sound, kept in stream.buffer plus one, so that Sound{} is no sound.
 Sound SoundOfPageNumber(int id, Wave wave) {
     Sound sound = {};
     sound.stream.buffer = reinterpret_cast<rAudioBuffer*>(static_cast<std::uintptr_t>(id) + 1);
