@@ -57,7 +57,6 @@ bool DrawCloseButton() {
     DrawRectangleRec(button, kCloseButtonColor);
     DrawText("X", static_cast<int>(button.x) + kCloseLabelInset, kCloseLabelY, kCloseLabelFontSize,
              kCloseLabelColor);
-    // A captured cursor is a hidden virtual one that wanders without bound as the player turns: a shot fired
-    // while it happens to pass over the button must not end the program.
+    // A captured cursor wanders unseen as the player turns: a shot over the button must not quit.
     return !IsCursorCaptured() && WasClicked(button);
 }

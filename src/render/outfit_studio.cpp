@@ -115,7 +115,6 @@ void DrawOutfitStudio(GameState& state) {
     }
     if (WasClicked(kDoneLook.area)) {
         state.studioOpen = false;
-        // In a match the cursor goes back to mouse look.
-        SetCursorForStudio(state);
+        SetCursorForStudio(state);  // captured again over a match
     }
 }
