@@ -123,10 +123,11 @@ void FollowRecaptureClick(GameState& state, bool studioShown) {
 
 // True while the match wants the cursor captured and does not have it (the window without the focus, or the
 // cursor not captured), in the first frames after the focus came back, or while the click that takes the
-// capture back is still down: mouse look, firing and the close button then wait, as under the studio.
+// capture back is still down: mouse look, firing and the close button then wait, as under the studio. That
+// click stays held in the match's last frame too, which already wants no capture.
 bool CaptureHeldBack(const GameState& state, bool studioShown) {
     const bool captured = IsCursorCaptured() && state.windowFocused && state.focusSettleFramesLeft == 0;
-    return WantsCapturedCursor(state, studioShown) && (!captured || state.recaptureClickHeld);
+    return state.recaptureClickHeld || (WantsCapturedCursor(state, studioShown) && !captured);
 }
 
 // Draws the close button last, over everything; true when it was clicked and `clicksHeld` is false.
@@ -161,15 +162,7 @@ bool RunMatchFrame(GameState& state, float rawFrameTime) {
 }  // namespace
 
 bool UpdateMatch(GameState& state, float dt) {
-    if (AdvanceMatchClock(state, dt)) {
-        // Back to the lobby from the next frame on; this one still runs and draws as a match frame. A cursor
-        // the studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the
-        // window's middle, away from where the player's hand has it (on the close button, say). A captured
-        // one that the mouse did not move comes back where the capture took it (on DEPLOY), where a Wayland
-        // desktop still shows it.
-        state.inLobby = true;
-        if (IsCursorCaptured()) FreeCapturedCursor(state);
-    }
+    const bool matchOver = AdvanceMatchClock(state, dt);
     const Vector2 mouseMove = GetMouseDelta();
     if (IsCursorCaptured() && (mouseMove.x != 0.0f || mouseMove.y != 0.0f))
         state.pointerMovedWhileCaptured = true;
@@ -179,6 +172,17 @@ bool UpdateMatch(GameState& state, float dt) {
     // A cursor not captured, by the browser or in another window, pauses mouse look and firing as the studio
     // does.
     const bool lookAndFirePaused = studioShown || CaptureHeldBack(state, studioShown);
+    if (matchOver) {
+        // Back to the lobby from the next frame on; this one still runs and draws as a match frame, with the
+        // capture held back as the match had it above (a click taking it back fires no shot). A cursor the
+        // studio has already freed is left as it is: raylib's EnableCursor puts the pointer in the window's
+        // middle, away from where the player's hand has it (on the close button, say). A captured one that
+        // the mouse did not move comes back where the capture took it (on DEPLOY), where a Wayland desktop
+        // still shows it. A pointer lock the browser dropped is given up too, or the page would go on asking
+        // for it over the lobby.
+        state.inLobby = true;
+        if (IsCursorCaptured() || (state.captureIsPointerLock && !studioShown)) FreeCapturedCursor(state);
+    }
 
     UpdatePlayer(state, dt, lookAndFirePaused || pointerEntered);
     if (IsKeyPressed(KEY_Q)) PlaceCoverBlock(state);
@@ -211,6 +215,7 @@ void StartMatch(GameState& state) {
     // The DEPLOY click came through the window: it has the focus.
     state.windowFocused = true;
     state.focusSettleFramesLeft = 0;
+    state.recaptureClickHeld = false;  // a click held as the last match ended
     state.pointerOnWindow = true;
     state.captureTriesLeft = kCaptureTries;
     state.secondsToNextCapture = 0.0f;
