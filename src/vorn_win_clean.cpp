@@ -30,13 +30,24 @@ constexpr Vector3 kMatchStartPosition = {0.0f, 0.0f, 6.0f};
 
 namespace {
 
+// Full screen on or off. On Linux raylib takes the window's title bar away for full screen, and on leaving it
+// gives it back only after asking for the window's old size: GNOME's mutter, when it reads that late, fits
+// the title bar into that size, and the window comes back a title bar shorter and lower. Given back first,
+// the title bar is there whenever a window manager puts the old size back.
+void ToggleFullscreenKeepingSize() {
+    if (IsWindowFullscreen() && IsWindowState(FLAG_WINDOW_UNDECORATED))
+        ClearWindowState(FLAG_WINDOW_UNDECORATED);
+    ToggleFullscreen();
+}
+
 // Shift+F everywhere, Esc before the first deploy, O for the outfit studio.
 void HandleShellKeys(GameState& state) {
     const bool shiftHeld = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
-    if (shiftHeld && IsKeyPressed(KEY_F)) ToggleFullscreen();
+    if (shiftHeld && IsKeyPressed(KEY_F)) ToggleFullscreenKeepingSize();
 
     // Esc only leaves full screen, and only until the first match: in a match it is left to the player.
-    if (!state.everDeployed && IsKeyPressed(KEY_ESCAPE) && IsWindowFullscreen()) ToggleFullscreen();
+    if (!state.everDeployed && IsKeyPressed(KEY_ESCAPE) && IsWindowFullscreen())
+        ToggleFullscreenKeepingSize();
 
     if (IsKeyPressed(KEY_O)) {
         state.studioOpen = !state.studioOpen;

@@ -170,8 +170,22 @@ bool IsWindowFullscreen(void) {
     return Instance().fullscreen;
 }
 void ToggleFullscreen(void) {
-    Instance().fullscreen = !Instance().fullscreen;
+    RaylibDouble& d = Instance();
+    d.fullscreen = !d.fullscreen;
+    if (d.fullscreenTakesTitleBar && d.fullscreen) d.windowState |= FLAG_WINDOW_UNDECORATED;
+    if (d.fullscreenTakesTitleBar && !d.fullscreen) d.windowState &= ~FLAG_WINDOW_UNDECORATED;
     RecordEvent(WindowCall::ToggleFullscreen);
+}
+bool IsWindowState(unsigned int flag) {
+    const RaylibDouble& d = Instance();
+    const unsigned int state =
+        d.windowState | (d.fullscreen ? static_cast<unsigned int>(FLAG_FULLSCREEN_MODE) : 0u);
+    return (state & flag) == flag;
+}
+// Full screen is left by ToggleFullscreen only: the game never clears it through the window's state.
+void ClearWindowState(unsigned int flags) {
+    Instance().windowState &= ~flags;
+    RecordEvent(WindowCall::ClearWindowState);
 }
 
 void BeginDrawing(void) {
