@@ -13,7 +13,7 @@ set(CMAKE_CXX_COMPILER ${VORN_AARCH64_PREFIX}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${VORN_AARCH64_PREFIX})
 
 # Headers are shared by every architecture (/usr/include), libraries come from the arm64 folders only, and
-# programs (cargo, python, gzip) from the build machine.
+# programs (python, gzip) from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${VORN_AARCH64_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)

@@ -10,7 +10,7 @@ set(CMAKE_C_COMPILER ${VORN_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VORN_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${VORN_MINGW_PREFIX}-windres)
 
-# Headers and libraries come from the MinGW tree only; programs (cargo, python) from the build machine.
+# Headers and libraries come from the MinGW tree only; programs (python) from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${VORN_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -12,7 +12,7 @@ option(VORN_WEB_ASYNCIFY "Keep raylib's sleep in WindowShouldClose and link with
 # frame in the benchmark's match scenes.
 add_executable(vorn_web_measure EXCLUDE_FROM_ALL tools/web/measure_scene.cpp bench/bench_scene.cpp)
 target_include_directories(vorn_web_measure PRIVATE bench)
-target_link_libraries(vorn_web_measure PRIVATE vorn_frame vorn_modules raylib)  # raylib after the modules
+target_link_libraries(vorn_web_measure PRIVATE vorn_frame vorn_modules vorn_cursor_capture raylib)  # raylib after the modules
 
 # Only rcore.c needs the header: it includes raylib's web platform (platforms/rcore_web.c), the one file that calls
 # those GLFW functions and WindowShouldClose's sleep. miniaudio's own sleep in raudio.c is left alone.
@@ -29,7 +29,7 @@ if(VORN_WEB_ASYNCIFY)
 endif()
 
 # The last -O on a command line wins: these come after the build type's own.
-foreach(target raylib vorn_modules vorn_frame vorn_royale vorn_web_measure)
+foreach(target raylib vorn_modules vorn_cursor_capture vorn_frame vorn_royale vorn_web_measure)
     target_compile_options(${target} PRIVATE ${VORN_WEB_OPTIMIZE})
 endforeach()
 

@@ -11,14 +11,27 @@ void CaptureCursor(GameState& state) {
     DisableCursor();
 }
 
-void FreeCapturedCursor(const GameState& state) {
-    if (!IsCursorCaptured()) return;
+namespace {
+
+void FreeCursor(const GameState& state) {
     EnableCursor();
     // Under XWayland EnableCursor's move to the middle reaches the X server only; the desktop still shows a
     // still mouse's pointer at pointerAtCapture, where the next click lands.
     if (state.capture.pointerMovedWhileCaptured) return;
     SetMousePosition(static_cast<int>(state.capture.pointerAtCapture.x),
                      static_cast<int>(state.capture.pointerAtCapture.y));
+}
+
+}  // namespace
+
+void FreeCapturedCursor(const GameState& state) {
+    if (IsCursorCaptured()) FreeCursor(state);
+}
+
+void FreeCursorAtMatchEnd(const GameState& state, bool studioShown) {
+    // A pointer lock the browser dropped is still asked for by the page, over the lobby too, until freed.
+    const bool lockStillAsked = CaptureIsPointerLock() && !studioShown;
+    if (IsCursorCaptured() || lockStillAsked) FreeCursor(state);
 }
 
 void SetCursorForStudio(GameState& state) {
@@ -30,6 +43,7 @@ void SetCursorForStudio(GameState& state) {
 }
 
 void CaptureCursorForMatch(GameState& state) {
+    state.capture.recaptureClickHeld = false;  // a click held as the last match ended
     state.capture.windowFocused = true;
     state.capture.focusSettleFramesLeft = 0;
     state.capture.pointerOnWindow = true;
@@ -109,5 +123,6 @@ bool FollowCursorCapture(GameState& state, bool studioShown, float dt) {
 bool CaptureHeldBack(const GameState& state, bool studioShown) {
     const CursorCapture& capture = state.capture;
     const bool captured = IsCursorCaptured() && capture.windowFocused && capture.focusSettleFramesLeft == 0;
-    return WantsCapturedCursor(state, studioShown) && (!captured || capture.recaptureClickHeld);
+    // recaptureClickHeld holds in the match's last frame too, which already wants no capture.
+    return capture.recaptureClickHeld || (WantsCapturedCursor(state, studioShown) && !captured);
 }

@@ -30,13 +30,22 @@ constexpr Vector3 kMatchStartPosition = {0.0f, 0.0f, 6.0f};
 
 namespace {
 
+// On Linux raylib gives the title bar back only after asking for the window's old size on leaving full
+// screen, and GNOME's mutter then fits the title bar inside that size: ClearWindowState gives it back first.
+void ToggleFullscreenKeepingSize() {
+    if (IsWindowFullscreen() && IsWindowState(FLAG_WINDOW_UNDECORATED))
+        ClearWindowState(FLAG_WINDOW_UNDECORATED);
+    ToggleFullscreen();
+}
+
 // Shift+F everywhere, Esc before the first deploy, O for the outfit studio.
 void HandleShellKeys(GameState& state) {
     const bool shiftHeld = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
-    if (shiftHeld && IsKeyPressed(KEY_F)) ToggleFullscreen();
+    if (shiftHeld && IsKeyPressed(KEY_F)) ToggleFullscreenKeepingSize();
 
     // Esc only leaves full screen, and only until the first match: in a match it is left to the player.
-    if (!state.everDeployed && IsKeyPressed(KEY_ESCAPE) && IsWindowFullscreen()) ToggleFullscreen();
+    if (!state.everDeployed && IsKeyPressed(KEY_ESCAPE) && IsWindowFullscreen())
+        ToggleFullscreenKeepingSize();
 
     if (IsKeyPressed(KEY_O)) {
         state.studioOpen = !state.studioOpen;
@@ -76,14 +85,16 @@ bool RunMatchFrame(GameState& state, float rawFrameTime) {
 }  // namespace
 
 bool UpdateMatch(GameState& state, float dt) {
-    if (AdvanceMatchClock(state, dt)) {
-        // This frame still runs and draws as a match frame; the lobby shows from the next one.
-        state.inLobby = true;
-        FreeCapturedCursor(state);
-    }
+    const bool matchOver = AdvanceMatchClock(state, dt);
     const bool studioShown = state.studioOpen;
     const bool pointerEntered = FollowCursorCapture(state, studioShown, dt);
     const bool captureHeldBack = CaptureHeldBack(state, studioShown);
+    // Applied after the capture rules, so that a click taking the capture back stays held in the last frame.
+    if (matchOver) {
+        // This frame still runs and draws as a match frame; the lobby shows from the next one.
+        state.inLobby = true;
+        FreeCursorAtMatchEnd(state, studioShown);
+    }
 
     UpdatePlayer(state, dt, studioShown || captureHeldBack || pointerEntered);
     if (IsKeyPressed(KEY_Q)) PlaceCoverBlock(state);

@@ -1,12 +1,12 @@
 # Sourced by the scripts: the Debian packages each kind of build needs, and the function that installs the ones
 # that are missing, and only those.
 #   install_missing_packages PACKAGE...
-#   install_build_packages PACKAGE...   the same, plus cargo when raylib's source must come through it
 # On a system without dpkg and apt-get it says so and installs nothing: the build then says what is missing.
 # A failing apt-get ends the calling script (set -e): call it as a plain command, not in a condition.
 
-# Every build: CMake and Ninja (and git, which cargo's fetch of raylib's source may use).
-VORN_TOOL_PACKAGES=(cmake ninja-build git)
+# Every build: CMake and Ninja, the certificates with which CMake checks the crate registry's and GitHub's hosts
+# when it downloads raylib's source (cmake/raylib.cmake), and git, with which scripts/check-reproducible clones.
+VORN_TOOL_PACKAGES=(cmake ninja-build ca-certificates git)
 # The Linux game (scripts/setup, scripts/package): the compiler and the X11 and OpenGL headers raylib builds with.
 VORN_LINUX_PACKAGES=("${VORN_TOOL_PACKAGES[@]}" g++ pkg-config
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libgl-dev)
@@ -64,14 +64,6 @@ install_missing_packages() {
     "${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq \
         --no-install-recommends "${missing[@]}"
-}
-
-# raylib's source comes through cargo when no raylib is installed (cmake/raylib.cmake); Debian's cargo serves
-# where rustup's is absent.
-install_build_packages() {
-    local packages=("$@")
-    if ! command -v cargo >/dev/null && [ ! -x "$HOME/.cargo/bin/cargo" ]; then packages+=(cargo); fi
-    install_missing_packages "${packages[@]}"
 }
 
 # The arm64 packages need dpkg to know the architecture first; apt-get's update (in install_missing_packages) then

@@ -1,6 +1,8 @@
 // tests/double/raylib_double.cpp
 #include "raylib_double.h"
 
+#include "platform/cursor_capture.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -170,8 +172,22 @@ bool IsWindowFullscreen(void) {
     return Instance().fullscreen;
 }
 void ToggleFullscreen(void) {
-    Instance().fullscreen = !Instance().fullscreen;
+    RaylibDouble& d = Instance();
+    d.fullscreen = !d.fullscreen;
+    if (d.fullscreenTakesTitleBar && d.fullscreen) d.windowState |= FLAG_WINDOW_UNDECORATED;
+    if (d.fullscreenTakesTitleBar && !d.fullscreen) d.windowState &= ~FLAG_WINDOW_UNDECORATED;
     RecordEvent(WindowCall::ToggleFullscreen);
+}
+bool IsWindowState(unsigned int flag) {
+    const RaylibDouble& d = Instance();
+    const unsigned int state =
+        d.windowState | (d.fullscreen ? static_cast<unsigned int>(FLAG_FULLSCREEN_MODE) : 0u);
+    return (state & flag) == flag;
+}
+// Full screen is left by ToggleFullscreen only: the game never clears it through the window's state.
+void ClearWindowState(unsigned int flags) {
+    Instance().windowState &= ~flags;
+    RecordEvent(WindowCall::ClearWindowState);
 }
 
 void BeginDrawing(void) {
@@ -375,3 +391,13 @@ void PlaySound(Sound sound) {
 }
 
 }  // extern "C"
+
+// The platform's answer to whether the mouse is captured, in this one object with the calls it stands beside:
+// the hidden cursor, as on the desktop, on a page's rules where captureIsPointerLock says so.
+bool IsCursorCaptured() {
+    return IsCursorHidden();
+}
+
+bool CaptureIsPointerLock() {
+    return Instance().captureIsPointerLock;
+}

@@ -51,6 +51,7 @@ enum class WindowCall {
     EnableCursor,
     DisableCursor,
     ToggleFullscreen,
+    ClearWindowState,
     PlaySound,
     SetTargetFPS,
 };
@@ -77,7 +78,14 @@ struct RaylibDouble {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool fullscreen = false;
+    // raylib's window state flags but full screen's, which is `fullscreen`. raylib on Linux takes the title
+    // bar away for full screen (FLAG_WINDOW_UNDECORATED) and gives it back on leaving; on Windows and in a
+    // browser it leaves the title bar alone.
+    unsigned int windowState = 0;
+    bool fullscreenTakesTitleBar = true;
     bool cursorHidden = false;
+    // CaptureIsPointerLock's answer: the match then follows a page's rules for the captured cursor.
+    bool captureIsPointerLock = false;
     bool windowFocused = true;   // false while the player is in another window
     bool cursorOnScreen = true;  // false while the pointer is outside the window
     int randomValue = 0;         // what GetRandomValue returns, clamped to its range

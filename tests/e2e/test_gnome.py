@@ -8,7 +8,6 @@ import unittest
 
 from desktop import SHOW_SECONDS, OnADesktop
 from harness import GameSession
-from testkit.layout import HEIGHT, WIDTH
 from testkit.timing import LOADED_HOLD_SECONDS, wait_until
 from testkit.wayland import SCREEN, MutterServer
 from testkit.x11 import window_origin
@@ -18,7 +17,6 @@ from wayland_desktop import OnAWaylandDesktop, WaylandHand
 # not the characters they type, so that Shift+F is Shift held and F pressed, as a hand does it.
 KEY_CODES = {"Escape": 1, "Tab": 15, "q": 16, "o": 24, "f": 33, "shift": 42, "alt": 56}
 PLACE_SECONDS = 2  # for the pointer to show where the hand put it
-TITLE_BAR = 37  # pixels: the height of the title bar mutter draws on an X11 window
 CHORD_SECONDS = LOADED_HOLD_SECONDS  # between the keys of a chord: the game samples its keys once a frame
 
 
@@ -77,9 +75,6 @@ class OnGnome(OnAWaylandDesktop, unittest.TestCase):
 
     edition = "gnome"
     rounds = []
-    # mutter now and then takes the size a window asks for on leaving full screen as its frame's, title bar and
-    # all: the game's window then comes back 37 pixels shorter (1280 x 683), and the game fills it.
-    sizes_back = [(WIDTH, HEIGHT), (WIDTH, HEIGHT - TITLE_BAR)]
 
     def play(self):
         return GnomeDesktopSession()

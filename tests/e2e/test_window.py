@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 from checks import check_raylib_as_named
-from harness import GameSession, game_binary
+from harness import SANITIZER_REPORTS, GameSession, game_binary, sanitizer_env, sanitizer_reports
 from policy import cannot_run
 from testkit.game import WINDOW_TITLE
 from testkit.layout import HEIGHT, WIDTH
@@ -80,15 +80,26 @@ class Window(unittest.TestCase):
                 x = XServer(workdir, extra_args=xvfb_args) if xvfb_args is not None else None
                 try:
                     run_env = dict(x.env() if x else os.environ, **env)
-                    result = subprocess.run([game_binary()], env=run_env, cwd=workdir, capture_output=True,
-                                            text=True, timeout=60)
+                    # Sanitized, as every session of the harness runs it: the reports go to their files, and
+                    # Mesa's driver is kept loaded, or the leak check takes what it keeps for lost once a failed
+                    # start unloads it (on some processors).
+                    if SANITIZER_REPORTS:
+                        run_env.update(sanitizer_env(game_binary(), leak_check=1))
+                    game = subprocess.Popen([game_binary()], env=run_env, cwd=workdir, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True)
+                    try:
+                        _, stderr = game.communicate(timeout=60)
+                    except subprocess.TimeoutExpired:
+                        game.kill()
+                        raise
                 finally:
                     if x:
                         x.stop()
-                self.assertEqual(result.returncode, 1, "status 1, not success and not a signal: "
-                                 + result.stderr)
-                lines = result.stderr.strip().splitlines()
-                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertEqual(game.returncode, 1, "status 1, not success and not a signal: " + stderr)
+                if SANITIZER_REPORTS:
+                    self.assertEqual(sanitizer_reports(game.pid), [], "the sanitizers' reports")
+                lines = stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, stderr)
                 self.assertIn("could not open the game window", lines[0])
                 self.assertIn("OpenGL 2.1", lines[0])
 

@@ -66,8 +66,6 @@ class OnAWaylandDesktop(AwayAndBack):
     """The checks a Wayland desktop plays beside the away-and-back rounds, mixed into a unittest.TestCase whose
     `play()` opens a session with WaylandHand, and whose `edition` names the desktop in what it prints."""
 
-    sizes_back = [(WIDTH, HEIGHT)]  # the window's sizes after full screen and back that the desktop may give
-
     def test_mouse_look_far_past_the_windows_edge(self):
         """With the cursor captured, the view turns on as long as the mouse moves: an absolute pointer would stop
         at the window's right edge, 1280 - 640 pixels of turn from the middle."""
@@ -97,17 +95,19 @@ class OnAWaylandDesktop(AwayAndBack):
             self.assertEqual(full, SCREEN, "Shift+F fills the screen")
             back = self.shift_f(game, "the window's size back")
             print("%s: Shift+F again made it %s" % (self.edition, back))
-            self.assertIn(back, self.sizes_back, "Shift+F again gives the window its size back")
+            self.assertEqual(back, (WIDTH, HEIGHT), "Shift+F again gives the window its size back")
+            # Every check after it reads the window at the size it came back at, never past its edges.
+            game.view_size = back
             game.window_back_in_place()
 
             self.one_click_on_a_studio_row_over_the_lobby(game)
             self.one_click_deploys_after_a_match(game)
 
             # The close button: the hand goes there and holds the button down until the game ends.
-            game.wait_for(lambda image: near(image.pixel(*close_button_point(WIDTH)), CLOSE_RED),
+            game.wait_for(lambda image: near(image.pixel(*close_button_point(image.width)), CLOSE_RED),
                           message="the close button")
-            gx, gy, _, _ = game.window_rect(game.window)
-            close_x, close_y = close_button_point(WIDTH)
+            gx, gy, gw, _ = game.window_rect(game.window)
+            close_x, close_y = close_button_point(gw)
             game.hand_to(gx + close_x, gy + close_y)
             game.hand_button(True)
             try:

@@ -76,6 +76,56 @@ TEST_F(CapturedCursor, TheClickThatTakesTheCaptureBackNeitherFiresNorEndsTheGame
     EXPECT_NE(state.yaw, yaw);
 }
 
+// The bots end the match while the click that takes the capture back is still down: the match's last frame
+// runs as a match frame, and the click stays no shot and no look.
+TEST_F(CapturedCursor, TheClickThatTakesTheCaptureBackFiresNothingWhenTheMatchEndsWhileItIsDown) {
+    BrowserDropsTheLock();
+    raylib.ClickAt(kOnCloseButton.x, kOnCloseButton.y);
+    ASSERT_TRUE(RunFrame(state));
+    BrowserDropsTheLock();  // a browser grants the lock only as the button comes up
+    const float yaw = state.yaw;
+    state.hp = 0;  // the bots struck the player down
+    raylib.mouseDelta = kMouseMove;
+    ASSERT_TRUE(RunFrame(state));
+    ASSERT_TRUE(state.inLobby);
+    EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 0);
+    EXPECT_EQ(state.yaw, yaw);
+}
+
+TEST_F(CapturedCursor, TheClickThatTakesTheCaptureBackInTheMatchsLastFrameNeitherFiresNorEndsTheGame) {
+    BrowserDropsTheLock();
+    state.hp = 0;
+    raylib.ClickAt(kOnCloseButton.x, kOnCloseButton.y);
+    EXPECT_TRUE(RunFrame(state)) << "the close button ignores the click that asks for the cursor";
+    ASSERT_TRUE(state.inLobby);
+    EXPECT_EQ(raylib.TimesPlayed(state.shotSound), 0);
+    EXPECT_FALSE(raylib.cursorHidden) << "the lobby's cursor is free";
+}
+
+// In a page, a match that ends while the browser holds the pointer back gives the lock up: the page would
+// otherwise go on asking for it over the lobby, and take the next click there for the lock, not a button. A
+// cursor the studio freed is left alone, as on the desktop.
+TEST_F(CapturedCursor, InAPageAMatchThatEndsWithoutTheLockGivesItUp) {
+    for (const bool studioOpen : {false, true}) {
+        SCOPED_TRACE(studioOpen ? "under the studio" : "over the match");
+        ResetDouble();
+        raylib.captureIsPointerLock = true;
+        GameState page;
+        StartMatch(page);
+        if (studioOpen) {
+            raylib.Press(KEY_O);
+            ASSERT_TRUE(RunFrame(page));
+        }
+        BrowserDropsTheLock();
+        ASSERT_TRUE(RunFrame(page));
+        raylib.ClearRecords();
+        page.hp = 0;
+        ASSERT_TRUE(RunFrame(page));
+        ASSERT_TRUE(page.inLobby);
+        EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), studioOpen ? 0 : 1);
+    }
+}
+
 TEST_F(CapturedCursor, WithTheCursorCapturedAsOnTheDesktopNothingOfThisRuns) {
     ASSERT_TRUE(raylib.cursorHidden) << "StartMatch captured it";
     const float yaw = state.yaw;

@@ -124,6 +124,44 @@ TEST_F(FrameLoop, EscLeavesFullScreenOnlyBeforeTheFirstDeploy) {
     }
 }
 
+// raylib on Linux gives the title bar back only after asking for the window's old size on leaving full
+// screen, and GNOME's mutter then fits the title bar into that size: the game gives it back first, by Shift+F
+// and by Esc.
+TEST_F(FrameLoop, LeavingFullScreenGivesTheTitleBarBackBeforeRaylibAsksForTheOldSize) {
+    using enum WindowCall;
+    for (const int leaveKey : {KEY_F, KEY_ESCAPE}) {
+        ResetDouble();
+        GameState s;
+        raylib.Hold(KEY_LEFT_SHIFT);
+        raylib.Press(KEY_F);
+        RunFrame(s);
+        raylib.Release(KEY_LEFT_SHIFT);
+        raylib.Release(KEY_F);
+        ASSERT_TRUE(raylib.fullscreen);
+        ASSERT_TRUE(IsWindowState(FLAG_WINDOW_UNDECORATED));
+        if (leaveKey == KEY_F) raylib.Hold(KEY_LEFT_SHIFT);
+        raylib.Press(leaveKey);
+        RunFrame(s);
+        EXPECT_FALSE(raylib.fullscreen) << leaveKey;
+        EXPECT_EQ(raylib.CallsOf({ToggleFullscreen, ClearWindowState}),
+                  (std::vector{ToggleFullscreen, ClearWindowState, ToggleFullscreen}))
+            << "given back on leaving only, before raylib leaves; key " << leaveKey;
+    }
+
+    // raylib on Windows and in a browser leaves the title bar alone, and in a browser it warns of any change
+    // to it.
+    ResetDouble();
+    GameState s;
+    raylib.fullscreenTakesTitleBar = false;
+    raylib.Hold(KEY_LEFT_SHIFT);
+    for (int press = 0; press < 2; press++) {
+        raylib.Press(KEY_F);
+        RunFrame(s);
+    }
+    EXPECT_EQ(raylib.CountEvents(ToggleFullscreen), 2);
+    EXPECT_EQ(raylib.CountEvents(ClearWindowState), 0);
+}
+
 TEST_F(FrameLoop, EscAfterTheFirstDeployIsIgnoredEvenBackInTheLobby) {
     StartMatch(state);
     state.inLobby = true;
