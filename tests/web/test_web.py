@@ -18,18 +18,20 @@ from spectrum import onsets, rms
 from testkit.browsers import HEIGHT, WIDTH, chosen
 from testkit.game import WINDOW_TITLE
 from testkit.images import near
-from testkit.layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES, IN_STUDIO_PANEL,
-                            ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY, close_button_point, lobby_shown)
+from testkit.layout import (BACKDROP, BLOCK_BROWN, BLUE, CLOSE_RED, DEPLOY_GREEN, DEPLOY_RECT_EDGES, GOLD,
+                            IN_STUDIO_PANEL, ON_BACKDROP, ON_DEPLOY, ON_MAP, STUDIO_PANEL, VERDANT_SKY,
+                            close_button_point, lobby_shown)
 from testkit.page import (MAP_BUTTON, PAGE_SECONDS, PageSession, in_match, keep_screen, recapture_line_shown,
                           sky_pixels, sky_shown)
 from testkit.pageserver import PageServer
 from testkit.servers import SAMPLE_RATE
-from testkit.timing import wait_until
+from testkit.timing import until_seen, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DIST = os.environ.get("VORN_WEB_DIST") or os.path.join(HERE, "..", "..", "build-web", "dist")
 VIEW_SETTLE_SECONDS = 10  # for the view to hold still after a turn
 CHANGE_SECONDS = 30  # for the screen to follow a click or key: a loaded machine repaints a browser slowly
+ESC_SECONDS, ESC_TRIES = 10, 3  # for the page's line after Esc, and how many Escs
 SCREEN = (1920, 1080)  # the Xvfb screen that each browser runs on (the harness's)
 RESIZED = (1000, 600)  # the window's size after the lobby check's resize
 CLOSE_BUTTON_TOP = 12  # the close button's top edge, pixels below the page's
@@ -37,6 +39,18 @@ CLOSE_BUTTON_TOP = 12  # the close button's top edge, pixels below the page's
 # Narrow strips from top to bottom, across the view: how much of them is sky tells where the view looks.
 SKY_STRIPS = [(x, 0, 4, HEIGHT) for x in (160, 480, 800, 1120)]
 LOOK_PIXELS = 240  # a mouse move that tilts the view by 0.6 rad
+# The check that the lock comes back by a click needs some 8 s of match, and with frames faster than the game's
+# longest step the match runs in real time: the bots end it about 6 s after DEPLOY for a player who stands still.
+# Sprinting ahead and to the left first (W, A and Left Shift) takes the player out between them: after 5 to 6 s
+# of match time they catch up some 13 s later. The sprint is timed by the match's clock, not the test's: a loaded
+# machine runs less match time in a second, and a sprint of a second or two leads into the bots sooner than
+# standing still.
+RUN_AWAY_TICKS = 6  # ticks of the match clock, each a second of match time
+CLOCK_BAND = (WIDTH // 2 - 80, 14, 160, 36)  # the HUD's "TIME: 14:59", gold over the view
+# Gold pixels of the whole clock (665 to 725); a browser's notice that the page has the pointer covers it while
+# it slides in and out, and a clock partly covered is no tick.
+CLOCK_GOLD_LEAST = 600
+CLOCK_SECONDS = 120  # at most for those ticks, on a machine whose match runs at a tenth of real time
 SKY_CHANGE = 200  # pixels of the strips (of 11,520) by which a tilt of 0.6 rad changes the sky at least
 MESSAGE_BAND = (0, 280, WIDTH, 80)  # the page's one line, at 45 % of its height
 SILENCE_RMS = 50
@@ -374,7 +388,8 @@ class WebEditionChecks:
         return seen[-1]
 
     # Each match below is kept to a few seconds: the bots reach the player about five seconds after DEPLOY and
-    # strike it down a few seconds later, which would end the match and take the lock and the shots with it.
+    # strike it down a few seconds later, which would end the match and take the lock and the shots with it. The
+    # check that the lock comes back, longer than that, sprints away from them first (RUN_AWAY_TICKS).
 
     def test_a_match_locks_the_pointer_places_a_block_and_every_shot_of_a_held_trigger_is_heard(self):
         server = self.server_with_sound_counts
@@ -449,16 +464,36 @@ class WebEditionChecks:
             self.assertTrue(game.running(), "the browser stays open on the page")
             self.assertEqual(sky_pixels(ended), 0)
 
+    def run_away(self, game):
+        """Sprints away from the bots until the match clock has ticked RUN_AWAY_TICKS times."""
+        with game.holding_key("Shift_L"), game.holding_key("w"), game.holding_key("a"):
+            faces = []  # each second the whole clock showed since the sprint began
+
+            def ticked():
+                face = game.screenshot().mask(GOLD, CLOCK_BAND)
+                if face.count(255) >= CLOCK_GOLD_LEAST and (not faces or face != faces[-1]):
+                    faces.append(face)
+                return len(faces) > RUN_AWAY_TICKS
+
+            self.assertTrue(wait_until(ticked, CLOCK_SECONDS), "the match clock ticking through the sprint")
+
     def lock_dropped_and_taken_back(self, server, name):
         played_again_if_the_match_ended(lambda: self.lock_dropped_and_taken_back_once(server, name))
 
     def lock_dropped_and_taken_back_once(self, server, name):
         with self.page(sound=True, server=server) as game:
             self.deploy(game)
+            self.run_away(game)
+            self.held_still(game)
             self.look(game, -LOOK_PIXELS)
-            # Esc: the browser drops the pointer lock by itself, and the page says how to come back.
-            game.press_as_keyboard("Escape")
-            held = game.wait_for(recapture_line_shown, timeout=CHANGE_SECONDS, message="the line to click back in")
+            # Esc: the browser drops the pointer lock by itself, and the page says how to come back. Chromium on a
+            # machine four times over-committed let now and then an Esc reach the page and kept the lock: Esc
+            # again, as a player would.
+            held = until_seen(lambda: game.press_as_keyboard("Escape"),
+                              lambda: game.wait_for(recapture_line_shown, timeout=ESC_SECONDS,
+                                                    message="the line to click back in"),
+                              "the line to click back in after Esc", tries=ESC_TRIES)
+            dropped = time.monotonic()  # the lock was gone by then
             self.shot(game, name + "-lock-dropped")
             # The free mouse, on its way back, turns nothing.
             for x, y in ((WIDTH // 2, HEIGHT - 20), (40, HEIGHT - 20), (WIDTH // 2, HEIGHT // 2)):
@@ -466,8 +501,8 @@ class WebEditionChecks:
                 game.wait_frames(2)
             self.assertLess(abs(sky_seen(game.screenshot()) - sky_seen(held)), SKY_CHANGE, "the view held still")
             # A click on the close button takes the lock back: it fires no shot and, the match wanting the
-            # cursor captured, does not end the game.
-            time.sleep(self.browser.relock_pause_seconds)
+            # cursor captured, does not end the game. The browser's pause runs from the drop, the moves within it.
+            time.sleep(max(0.0, self.browser.relock_pause_seconds - (time.monotonic() - dropped)))
             game.start_listening()
             game.click(*close_button_point(WIDTH))
             back = game.wait_for(lambda img: not recapture_line_shown(img), timeout=CHANGE_SECONDS,

@@ -71,6 +71,11 @@ class Image:
         x0, y0, x1, y1 = found
         return left + x0, top + y0, left + x1 - 1, top + y1 - 1
 
+    def mask(self, color, box=None, tolerance=0):
+        """Which pixels of `box` are within `tolerance` of `color` (255) and which are not (0), as bytes: to compare
+        what is drawn in that colour across two screenshots, whatever shows behind it."""
+        return self._mask(color, box, tolerance)[0].tobytes()
+
     def region(self, box):
         """The raw pixels of `box`, to compare one area of two screenshots."""
         return self._crop(box)[0].tobytes()
