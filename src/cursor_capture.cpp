@@ -22,6 +22,13 @@ void FreeCursor(const GameState& state) {
                      static_cast<int>(state.capture.pointerAtCapture.y));
 }
 
+// True when freeing has something to free: a captured cursor or, in a page, the pointer lock that the page
+// still asks for while `matchWantsCapture` after the browser dropped it (its line would stay up over the
+// lobby or the studio, and take their next click for the lock).
+bool CursorToFree(bool matchWantsCapture) {
+    return IsCursorCaptured() || (CaptureIsPointerLock() && matchWantsCapture);
+}
+
 }  // namespace
 
 void FreeCapturedCursor(const GameState& state) {
@@ -29,14 +36,12 @@ void FreeCapturedCursor(const GameState& state) {
 }
 
 void FreeCursorAtMatchEnd(const GameState& state, bool studioShown) {
-    // A pointer lock the browser dropped is still asked for by the page, over the lobby too, until freed.
-    const bool lockStillAsked = CaptureIsPointerLock() && !studioShown;
-    if (IsCursorCaptured() || lockStillAsked) FreeCursor(state);
+    if (CursorToFree(!studioShown)) FreeCursor(state);
 }
 
 void SetCursorForStudio(GameState& state) {
     if (state.studioOpen) {
-        FreeCapturedCursor(state);
+        if (CursorToFree(!state.inLobby)) FreeCursor(state);
     } else if (!state.inLobby) {
         CaptureCursor(state);
     }

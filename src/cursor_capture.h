@@ -35,7 +35,8 @@ void FreeCapturedCursor(const GameState& state);
 // The match's end: frees a captured cursor, and gives up a pointer lock the browser dropped but the page
 // still asks for (not under the studio, which freed it already).
 void FreeCursorAtMatchEnd(const GameState& state, bool studioShown);
-// The cursor `studioOpen` calls for: freed when the studio opens, captured when it closes over a match.
+// The cursor `studioOpen` calls for: freed when the studio opens (over a match, a page's pointer lock too),
+// captured when it closes over a match.
 void SetCursorForStudio(GameState& state);
 // StartMatch's capture: the DEPLOY click came through the window, so it has the focus.
 void CaptureCursorForMatch(GameState& state);

@@ -126,6 +126,25 @@ TEST_F(CapturedCursor, InAPageAMatchThatEndsWithoutTheLockGivesItUp) {
     }
 }
 
+// The same for the studio opened over a match while the browser holds the pointer back: the page gives up the
+// lock, so the studio's first click is a studio click. In the lobby no lock is asked for, and nothing moves.
+TEST_F(CapturedCursor, InAPageTheStudioOpenedWithoutTheLockGivesItUp) {
+    for (const bool inLobby : {false, true}) {
+        SCOPED_TRACE(inLobby ? "over the lobby" : "over the match");
+        ResetDouble();
+        raylib.captureIsPointerLock = true;
+        GameState page;
+        if (!inLobby) StartMatch(page);
+        BrowserDropsTheLock();
+        ASSERT_TRUE(RunFrame(page));
+        raylib.ClearRecords();
+        raylib.Press(KEY_O);
+        ASSERT_TRUE(RunFrame(page));
+        ASSERT_TRUE(page.studioOpen);
+        EXPECT_EQ(raylib.CountEvents(WindowCall::EnableCursor), inLobby ? 0 : 1);
+    }
+}
+
 TEST_F(CapturedCursor, WithTheCursorCapturedAsOnTheDesktopNothingOfThisRuns) {
     ASSERT_TRUE(raylib.cursorHidden) << "StartMatch captured it";
     const float yaw = state.yaw;
