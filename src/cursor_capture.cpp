@@ -5,13 +5,14 @@
 
 #include "game_state.h"
 
+namespace {
+
+// Captures the cursor for mouse look, noting where the free pointer stands.
 void CaptureCursor(GameState& state) {
     state.capture.pointerAtCapture = GetMousePosition();
     state.capture.pointerMovedWhileCaptured = false;
     DisableCursor();
 }
-
-namespace {
 
 void FreeCursor(const GameState& state) {
     EnableCursor();
@@ -24,16 +25,13 @@ void FreeCursor(const GameState& state) {
 
 // True when freeing has something to free: a captured cursor or, in a page, the pointer lock that the page
 // still asks for while `matchWantsCapture` after the browser dropped it (its line would stay up over the
-// lobby or the studio, and take their next click for the lock).
+// lobby or the studio, and take their next click for the lock). A free cursor is left alone, since
+// EnableCursor would move it to the window's middle.
 bool CursorToFree(bool matchWantsCapture) {
     return IsCursorCaptured() || (CaptureIsPointerLock() && matchWantsCapture);
 }
 
 }  // namespace
-
-void FreeCapturedCursor(const GameState& state) {
-    if (IsCursorCaptured()) FreeCursor(state);
-}
 
 void FreeCursorAtMatchEnd(const GameState& state, bool studioShown) {
     if (CursorToFree(!studioShown)) FreeCursor(state);

@@ -27,13 +27,9 @@ struct CursorCapture {
     bool pointerMovedWhileCaptured = false;   // GetMouseDelta moved since CaptureCursor
 };
 
-// Captures the cursor for mouse look, noting where the free pointer stands.
-void CaptureCursor(GameState& state);
-// Frees a captured cursor, a pointer the mouse did not move back at pointerAtCapture; a free cursor is left
-// alone, since EnableCursor would move it to the window's middle.
-void FreeCapturedCursor(const GameState& state);
-// The match's end: frees a captured cursor, and gives up a pointer lock the browser dropped but the page
-// still asks for (not under the studio, which freed it already).
+// The match's end: frees a captured cursor (a pointer the mouse did not move back at pointerAtCapture), and
+// gives up a pointer lock the browser dropped but the page still asks for (not under the studio, which freed
+// it already).
 void FreeCursorAtMatchEnd(const GameState& state, bool studioShown);
 // The cursor `studioOpen` calls for: freed when the studio opens (over a match, a page's pointer lock too),
 // captured when it closes over a match.
